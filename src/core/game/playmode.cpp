@@ -1,0 +1,66 @@
+#include "core/game/playmode.h"
+
+#include <utility>
+
+#include "core/engine/computermove.h"
+#include "core/engine/drivershared.h"
+
+namespace m8 {
+
+namespace {
+
+constexpr const char* kComputerName = "Computer";
+
+}  // namespace
+
+void SwapPlayerNames(GameState& g) { std::swap(g.Flow.PlayerName1, g.Flow.PlayerName2); }
+
+void ComputerMoveNow(GameState& g) {
+  if (g.Flow.GameOver == 1) return;
+  ShowStatus(g, "");
+  g.Flow.Busy = 1;
+  g.host->setCommandEnabled(Command::BoardMenu, false);
+  SwapPlayerNames(g);
+  g.host->refresh(View::SideToMove);
+  ComputerMove(g);
+  g.Flow.Busy = 0;
+}
+
+void ShowPlayModeMarks(GameState& g, int mode) {
+  Host& h = *g.host;
+  h.setCommandChecked(Command::ComputerPlayer, mode == 0);
+  h.setCommandChecked(Command::PlayerPlayer, mode == 1);
+  h.setCommandChecked(Command::ComputerComputer, mode == 2);
+}
+
+void SetComputerPlayerMode(GameState& g) {
+  Host& h = *g.host;
+  g.Opt.PlayMode = 0;
+  h.setCommandEnabled(Command::OfferDraw, true);
+  h.setCommandEnabled(Command::Hint, true);
+  h.setCommandEnabled(Command::Resign, true);
+  ShowPlayModeMarks(g, 0);
+
+  // The user takes the side to move: PlayerName1 names the side that moves
+  // first.
+  const int firstMover = g.Rules.BlackStarts == 1 ? -1 : 1;
+  const bool userMovesFirst = g.P.SideToMove == firstMover;
+  g.Flow.PlayerName1 = userMovesFirst ? g.Opt.UserName : kComputerName;
+  g.Flow.PlayerName2 = userMovesFirst ? kComputerName : g.Opt.UserName;
+  h.refresh(View::SideToMove);
+  ShowStatus(g, "Computer-Player mode");
+}
+
+void SetPlayerPlayerMode(GameState& g) {
+  Host& h = *g.host;
+  g.Opt.PlayMode = 1;
+  h.setCommandEnabled(Command::OfferDraw, false);
+  h.setCommandEnabled(Command::Resign, false);
+  ShowPlayModeMarks(g, 1);
+  ShowStatus(g, "Player-Player mode");
+  g.Flow.PlayerName2 = g.Opt.UserName;
+  g.Flow.PlayerName1 = g.Opt.UserName;
+  h.refresh(View::SideToMove);
+}
+
+}  // namespace m8
