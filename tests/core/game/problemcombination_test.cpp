@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -162,11 +161,13 @@ void ExpectNone(const Reported& rep, const std::string& name) {
 }  // namespace
 
 // Positions where every move of the side to move loses material: nothing is
-// reported. The first is Black's man on 19 with nowhere to go; the others
-// lose a man or a king whatever they play.
+// reported. Black's man on 19 has nowhere to go and is taken whatever Black
+// plays (the only capture of the line the command used to report was
+// White's); the same turned round for White.
 TEST(ProblemCombinations, ALosingPositionIsNoCombination) {
   const char* fens[] = {
       "B:W23,24,26,28:B1,2,19",
+      "W:W14,31,32:B5,7,9,10",
   };
   for (const char* fen : fens) {
     FlowGame f;
