@@ -19,11 +19,18 @@ bool Fits(const MoveRecord& m, const PVEntry& e) {
   return m.From == e.From && m.To == e.To && m.IsCapture() == (e.Kind % 10 == 1);
 }
 
+// The positions the captures after a line may visit before it is left
+// unweighed: captures take a piece each and soon end, but a board full of
+// kings that can take in many ways must not hold the program up.
+constexpr int kPositionBudget = 20000;
+
 // The material where `rest` and the captures after it end, from the view of
-// the side to move; none when a move of `rest` is not legal. `moves` gets the
-// moves played.
-std::optional<int> PlayOut(PositionState& g, std::span<const PVEntry> rest, std::vector<PVEntry>& moves) {
+// the side to move; none when a move of `rest` is not legal or the budget of
+// positions ran out. `moves` gets the moves played.
+std::optional<int> PlayOut(PositionState& g, std::span<const PVEntry> rest, std::vector<PVEntry>& moves,
+                           int& budget) {
   PlyState& P = g.P;
+  if (--budget < 0) return std::nullopt;
   const int here = MaterialOfMover(g);
   const bool inLine = !rest.empty() && rest.front().From != 0;
   if (P.Ply >= kMaxPly || !GenerateLegalMoves(g)) {
@@ -40,8 +47,9 @@ std::optional<int> PlayOut(PositionState& g, std::span<const PVEntry> rest, std:
     }
     if (!MakeMove(g, i)) continue;
     std::vector<PVEntry> after;
-    const std::optional<int> v = PlayOut(g, inLine ? rest.subspan(1) : rest, after);
+    const std::optional<int> v = PlayOut(g, inLine ? rest.subspan(1) : rest, after, budget);
     UnmakeMove(g, i);
+    if (budget < 0) return std::nullopt;
     if (!v || (best && -*v <= *best)) continue;
     best = -*v;
     moves.assign(1, LineEntry(m));
@@ -60,10 +68,13 @@ std::optional<int> PlayOut(PositionState& g, std::span<const PVEntry> rest, std:
 LineOutcome PlayOutLine(PositionState& g, std::span<const PVEntry> line) {
   LineOutcome out;
   const int before = MaterialOfMover(g);
-  const std::optional<int> end = PlayOut(g, line, out.moves);
-  out.legal = end.has_value();
-  if (out.legal) out.gain = *end - before;
-  else out.moves.clear();
+  int budget = kPositionBudget;
+  const std::optional<int> end = PlayOut(g, line, out.moves, budget);
+  out.played = end.has_value();
+  if (out.played)
+    out.gain = *end - before;
+  else
+    out.moves.clear();
   return out;
 }
 

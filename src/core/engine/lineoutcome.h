@@ -10,7 +10,9 @@
 namespace m8 {
 
 struct LineOutcome {
-  bool legal = false;  // every move of the line is a legal move where it stands
+  // Every move of the line is a legal move where it stands, and the captures
+  // after it were weighed within a bound on the positions visited.
+  bool played = false;
   // The material won by the side to move at the start (a man 100, a king
   // 200, as in the scores; under AntiMode the material given away): the
   // balance where the line ends, less the balance now.

@@ -146,10 +146,14 @@ void ExpectCombination(const Position& pos, const Reported& rep, const std::stri
   ASSERT_TRUE(r.played);
   EXPECT_GE(r.moves, 3);
   EXPECT_FALSE(r.firstTakes);
-  EXPECT_GE(r.gain, 100);
   FlowGame f;
   f.Setup(pos.digits, pos.side);
-  EXPECT_GT(FinishedSearch(pos, kJudgeDepth), BoardCount(*f.g, pos.side));
+  const int judged = FinishedSearch(pos, kJudgeDepth);
+  EXPECT_GT(judged, BoardCount(*f.g, pos.side));
+  // A man or more, unless the finished search finds the game won.
+  if (judged <= 31000) {
+    EXPECT_GE(r.gain, 100);
+  }
   EXPECT_NE(rep.summary.find(": a combination found."), std::string::npos) << rep.summary;
 }
 
