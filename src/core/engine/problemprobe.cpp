@@ -49,7 +49,8 @@ struct IterationBest {
 std::string CombinationText(PositionState& g, const IterationBest& b, int iniScore, const std::string& head) {
   const LineOutcome out = PlayOutLine(g, b.line);
   if (!out.played || out.moves.empty() || out.moves.front().Kind % 10 == 1) return {};
-  const bool captures = std::any_of(out.moves.begin(), out.moves.end(), [](const PVEntry& e) { return e.Kind % 10 == 1; });
+  const bool captures =
+      std::any_of(out.moves.begin(), out.moves.end(), [](const PVEntry& e) { return e.Kind % 10 == 1; });
   if (!captures || (out.gain <= 0 && b.score <= 31000)) return {};
   return ScoreHead(b.score, iniScore, b.depth) + "   " + head + " " + LineText(g, out.moves);
 }
