@@ -1,5 +1,6 @@
 #include "core/engine/mainline.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,11 +36,10 @@ void AppendMainLine(PositionState& g, std::string& label, std::string_view head,
 
 }  // namespace
 
-std::string MainLineTextOf(const PositionState& g) {
+std::string LineText(const PositionState& g, std::span<const PVEntry> line) {
   std::string text;
-  const auto& row = g.SearchTab.PVTable[0];
-  for (int c = 0; c < 20 && c <= kMaxPly && row[c].From != 0; ++c) {
-    const PVEntry& e = row[c];
+  for (const PVEntry& e : line) {
+    if (e.From == 0) break;
     text += SquareNotation(g, e.From, 1);
     if (e.Kind % 10 == 1)
       text += g.Texts.CaptureChar;
@@ -50,6 +50,10 @@ std::string MainLineTextOf(const PositionState& g) {
     text += ' ';
   }
   return text;
+}
+
+std::string MainLineTextOf(const PositionState& g) {
+  return LineText(g, std::span<const PVEntry>(g.SearchTab.PVTable[0]).first(20));
 }
 
 void ShowMainLine(PositionState& g) {

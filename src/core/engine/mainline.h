@@ -2,6 +2,7 @@
 // move it implies (the reply the engine expects).
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "core/state.h"
@@ -11,6 +12,10 @@ namespace m8 {
 // The line of row 0 of the principal-line table as text: at most 20 moves,
 // each followed by a blank ("c3-d4 b6xd4K "). Shows nothing.
 std::string MainLineTextOf(const PositionState& g);
+
+// A line of moves as text in the same form, every move up to the first empty
+// entry.
+std::string LineText(const PositionState& g, std::span<const PVEntry> line);
 
 // Builds MainLineText from row 0 of the principal-line table (at most 20
 // moves, each followed by a blank), appends CR LF "Main: " and the text to the

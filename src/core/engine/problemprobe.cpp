@@ -1,10 +1,12 @@
 #include "core/engine/problemprobe.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 
 #include "core/engine/evaluate.h"
+#include "core/engine/lineoutcome.h"
 #include "core/engine/mainline.h"
 #include "core/engine/quickroot.h"
 #include "core/engine/quicksearch.h"
@@ -30,15 +32,27 @@ std::string ScoreHead(int s, int iniScore, int plies) {
   return "Score:" + SignedText(s) + "   iniScore:" + SignedText(iniScore) + "   Depth:" + SignedText(plies);
 }
 
-// The problem test of the command on the line in row 0 of the line table:
-// it holds a capture, and either begins with a move that captures nothing or
-// scores a win or loss by force.
-bool CombinationLine(const PositionState& g, int score) {
-  const auto& row = g.SearchTab.PVTable[0];
-  if (row[0].From == 0) return false;
-  bool captures = false;
-  for (int c = 0; c <= kMaxPly && row[c].From != 0 && !captures; ++c) captures = row[c].Kind % 10 == 1;
-  return captures && (row[0].Kind % 10 != 1 || std::abs(score) > 31000);
+// The best move of an iteration and its line, as they stood when it became
+// the best move.
+struct IterationBest {
+  int depth = 0;
+  int score = 0;
+  std::array<PVEntry, kPlyTables> line{};
+};
+
+// The command's problem line for the best move of the last iteration the
+// search completed; "" when its line is not a combination. A combination
+// begins with a move that captures nothing, captures later, and wins
+// material for the side to move against the defence the search found
+// (measured from the material on the board when the line and the captures
+// it leaves pending are played out), or wins the game by force.
+std::string CombinationText(PositionState& g, const IterationBest& b, int iniScore, const std::string& head) {
+  const LineOutcome out = PlayOutLine(g, b.line);
+  if (!out.played || out.moves.empty() || out.moves.front().Kind % 10 == 1) return {};
+  const bool captures =
+      std::any_of(out.moves.begin(), out.moves.end(), [](const PVEntry& e) { return e.Kind % 10 == 1; });
+  if (!captures || (out.gain <= 0 && b.score <= 31000)) return {};
+  return ScoreHead(b.score, iniScore, b.depth) + "   " + head + " " + LineText(g, out.moves);
 }
 
 ProblemFinding Probe(PositionState& g, int iniScore, int plies, const ProbeMode& mode) {
@@ -62,18 +76,18 @@ ProblemFinding Probe(PositionState& g, int iniScore, int plies, const ProbeMode&
   loop.probe = [&g, rootPly](const RootProbe& p) {
     return ProbeRootMoveQuick(g, p.index, rootPly, p.reason == ProbeReason::First, p.depth - 1).value_or(0);
   };
-  loop.newBest = [&](int, int, int s, bool firstMove) {
+  // The command keeps the best move of each iteration and reports that of
+  // the last one completed: an iteration a stop cut short is not reported.
+  IterationBest current, completed;
+  loop.newBest = [&](int depth, int, int s, bool firstMove) {
     if (mode.command) {
-      // The finding is the best move's as the search ends with it, whichever
-      // root move it is.
-      best = s;
-      found.score = s;
-      const std::string line = MainLineTextOf(g);
+      current.depth = depth;
+      current.score = s;
+      current.line = g.SearchTab.PVTable[0];
       if (g.Opt.ShowCalculation == 1) {
-        g.Search.EngineOutputText = ScoreHead(s, iniScore, plies) + "\r\nMain: " + line;
+        g.Search.EngineOutputText = ScoreHead(s, iniScore, depth) + "\r\nMain: " + MainLineTextOf(g);
         g.host->refresh(View::EngineOutput);
       }
-      problem = CombinationLine(g, s) ? ScoreHead(s, iniScore, plies) + "   " + mode.head + " " + line : std::string();
       return;
     }
     if (firstMove) return;
@@ -92,11 +106,19 @@ ProblemFinding Probe(PositionState& g, int iniScore, int plies, const ProbeMode&
     g.Eval.DrawnPosition = 0;
     if (mode.moveDone) mode.moveDone();
   };
+  loop.iterationDone = [&](int) {
+    completed = current;
+    return true;
+  };
   const RootLoopResult run = RunRootLoop(g, loop);
   found.depth = run.depth;
   found.stopped = run.interrupted;
   if (g.P.PlyStart[1] > g.P.PlyStart[0]) MoveString(g, g.P.PlyStart[0]);
-  if (std::abs(best - iniScore) > 100 && !problem.empty()) {
+  if (mode.command && completed.depth > 0) {
+    found.score = completed.score;
+    problem = CombinationText(g, completed, iniScore, mode.head);
+  }
+  if ((mode.command || std::abs(best - iniScore) > 100) && !problem.empty()) {
     g.Driver.ProblemText += problem + "\r\n";
     ++g.Driver.ProblemCount;
     found.line = problem;

@@ -20,21 +20,25 @@ struct ProblemFinding {
   int rootMoves = 0;     // legal moves of the position
   int depth = 0;         // the deepest iteration completed
   bool stopped = false;  // a stop ended the search before its last iteration
-  int score = 0;         // the best move's score, from the view of the side to move
+  int score = 0;         // the best move's score in that iteration, from the view of the side to move
   std::string line;      // the problem line appended to Driver.ProblemText; "" when none
 };
 
 // The same probe for the Problems/Combinations command, on the position in
-// hand at depths 1..plies, the stored hint aside. The best move the search
-// ends with is a combination when its line begins with a move that captures
-// nothing (or wins or loses by force) and captures later, and its score lies
-// more than 100 from iniScore. Then its line ("Score: 250   iniScore: 10
-// Depth: 6   <head> <line>") is appended to Driver.ProblemText. Unlike the
-// hint search it builds the line whatever ShowCalculation, judges the moves
-// by the line table and not by the text, counts the first root move like the
-// others, and leaves the ply value table's window alone. `moveDone` is called
-// after each root move searched (the caller's progress). A stop request ends
-// it after the move being searched.
+// hand at depths 1..plies, the stored hint aside. The best move of the last
+// iteration completed is a combination when its line begins with a move that
+// captures nothing, captures later, and wins material for the side to move:
+// played out on the board, with the captures it leaves pending, it ends with
+// more material for that side than the board holds now (LineOutcome); or
+// when it wins the game by force (a score above 31000). A line that loses or
+// only keeps the material is not reported, nor one from an iteration a stop
+// cut short. A combination's line ("Score: 250   iniScore: 10   Depth: 6
+// <head> <line>", the depth of its iteration, the line with those captures)
+// is appended to Driver.ProblemText. iniScore is only shown. Unlike the hint
+// search it builds the line whatever ShowCalculation, counts the first root
+// move like the others, and leaves the ply value table's window alone.
+// `moveDone` is called after each root move searched (the caller's
+// progress). A stop request ends it after the move being searched.
 ProblemFinding SearchPositionProblems(PositionState& g, int iniScore, int plies, const std::string& head,
                                       const std::function<void()>& moveDone);
 

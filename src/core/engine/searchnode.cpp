@@ -267,11 +267,15 @@ int PickNextMove(PositionState& g) {
   return pick;
 }
 
+PVEntry LineEntry(const MoveRecord& m) {
+  return PVEntry{(m.IsCapture() ? 1 : 0) + (m.Crown != 0 ? 10 : 0), m.From, m.To};
+}
+
 void UpdatePV(PositionState& g, int index) {
   const int ply = std::clamp(g.P.Ply, 0, kMaxPly);
   const MoveRecord& m = g.P.MoveList[index];
   auto& pv = g.SearchTab.PVTable;
-  pv[ply][ply] = PVEntry{(m.IsCapture() ? 1 : 0) + (m.Crown != 0 ? 10 : 0), m.From, m.To};
+  pv[ply][ply] = LineEntry(m);
   if (ply == kMaxPly) return;
   for (int c = ply + 1; c <= kMaxPly; ++c) {
     pv[ply][c] = pv[ply + 1][c];

@@ -57,6 +57,10 @@ int RunNode(PositionState& g, NodeMember member, int& alpha, int beta, int& dept
 // taken; -1 when none is left.
 int PickNextMove(PositionState& g);
 
+// A move as the line table holds it: Kind 1 for a capture, 10 more when it
+// crowns.
+PVEntry LineEntry(const MoveRecord& m);
+
 // Records MoveList[index] as the best move of the current ply and appends the
 // line found below it.
 void UpdatePV(PositionState& g, int index);

@@ -7,8 +7,8 @@
 namespace m8 {
 
 // Searches the position for the side to move at depths 1 to the ply value
-// table's depth (SearchPositionProblems), its score measured against the
-// material on the board; the commands are off and Cancel on
+// table's depth (SearchPositionProblems), a line reported only when it wins
+// material or the game for that side; the commands are off and Cancel on
 // meanwhile, the progress bar counts the root moves searched and Cancel ends
 // the search after the move being searched. A combination found is appended
 // to Driver.ProblemText; Driver.ProblemSummary says what the search found,

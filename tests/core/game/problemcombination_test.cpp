@@ -1,0 +1,296 @@
+// What the Problems/Combinations command calls a combination: a line whose
+// first move wins material (or the game) for the side to move. Each line it
+// reports is played out by the rules and weighed against a finished search
+// of the position, never against the command's own numbers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/engine/rootsearch.h"
+#include "core/engine/searchnode.h"
+#include "core/files/pdn.h"
+#include "core/game/gameflow_fixture.h"
+#include "core/game/problemcommand.h"
+#include "core/rules/notation.h"
+
+using namespace m8;
+using namespace m8::gameflow_test;
+
+namespace {
+
+struct Position {
+  std::string digits;  // Setup digits
+  int side = -1;       // to move
+};
+
+// A FEN ("B:W23,24:B1,19", numbered squares) as Setup digits.
+Position FromFen(GameState& g, const std::string& fen) {
+  FenPosition p;
+  EXPECT_TRUE(ParseFen(fen, p)) << fen;
+  Position pos{std::string(64, '0'), p.sideToMove};
+  ScopedNotation numbered(g, 1);
+  for (const FenPiece& piece : p.pieces) {
+    const int cell = SquareNumber(g, std::to_string(piece.number));
+    const char digit = piece.value == 1 ? '1' : piece.value == -1 ? '2' : piece.value == 2 ? '3' : '4';
+    pos.digits[(cell / 10 - 2) * 8 + (cell % 10 - 1)] = digit;
+  }
+  return pos;
+}
+
+// The material of `side` less the other side's, counted on the board: a man
+// 100, a king 200.
+int BoardCount(const GameState& g, int side) {
+  int m = 0;
+  for (int cell = 21; cell <= 98; ++cell) {
+    const int v = g.board[cell];
+    if (v == kOffBoard || v == 0) continue;
+    m += (v * side > 0 ? 1 : -1) * (std::abs(v) == 2 ? 200 : 100);
+  }
+  return m;
+}
+
+int Pieces(const GameState& g) {
+  int n = 0;
+  for (int cell = 21; cell <= 98; ++cell) n += g.board[cell] != 0 && g.board[cell] != kOffBoard ? 1 : 0;
+  return n;
+}
+
+// The best score a full search to `depth` finds for the side to move.
+int FinishedSearch(const Position& pos, int depth) {
+  FlowGame f;
+  f.Setup(pos.digits, pos.side);
+  ResetPly(*f.g);
+  RootSearchParams params;
+  params.member = ChooseFullNode(*f.g);
+  params.depthLimit = depth;
+  params.aspirationWindow = 0;
+  return SearchRoot(*f.g, params).score;
+}
+
+struct Reported {
+  std::string line;     // the line the command appended; "" none
+  std::string summary;  // what it says of the search
+};
+
+Reported RunCommand(const Position& pos, int depth) {
+  FlowGame f;
+  GameState& g = *f.g;
+  f.Setup(pos.digits, pos.side);
+  g.Opt.PlyValueDepth = depth;
+  g.Driver.ProblemText.clear();
+  SearchProblemsCommand(g);
+  std::string line = g.Driver.ProblemText;
+  if (line.size() >= 2) line.resize(line.size() - 2);
+  EXPECT_EQ(line.find("\r\n"), std::string::npos) << line;
+  return {line, g.Driver.ProblemSummary};
+}
+
+// A reported line played from the position by the rules: the moves after
+// the head, each as the squares it names.
+struct Replay {
+  bool played = false;
+  int moves = 0;
+  bool firstTakes = false;  // the first move captures
+  int gain = 0;             // material the side to move won, counted on the board
+};
+
+Replay PlayLine(const Position& pos, const std::string& line) {
+  Replay r;
+  const std::string head = " to move: ";
+  const size_t at = line.find(head);
+  if (at == std::string::npos) return r;
+  FlowGame f;
+  f.Setup(pos.digits, pos.side);
+  GameState& g = *f.g;
+  const int before = BoardCount(g, pos.side);
+  std::istringstream moves(line.substr(at + head.size()));
+  std::string move;
+  while (moves >> move) {
+    // "15x22", "d6xf8K": the names of the squares run together, a one-digit
+    // number with a blank in front.
+    std::string squares, name;
+    for (char ch : move + "-") {
+      if (std::isalnum(static_cast<unsigned char>(ch)) && ch != 'x' && ch != 'K') {
+        name += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      } else if (!name.empty()) {
+        squares += (name.size() < 2 ? " " : "") + name;
+        name.clear();
+      }
+    }
+    const int countBefore = Pieces(g);
+    f.Play(squares);
+    if (::testing::Test::HasFatalFailure()) return r;
+    if (r.moves++ == 0) r.firstTakes = Pieces(g) != countBefore;
+  }
+  r.played = r.moves > 0;
+  r.gain = BoardCount(g, pos.side) - before;
+  return r;
+}
+
+constexpr int kDepth = 6;        // the command's depth
+constexpr int kJudgeDepth = 8;   // the finished search's
+
+// What each reported line must be: a first move that takes nothing, the
+// side to move ahead on the board at its end, and a finished search that
+// agrees it comes out ahead.
+void ExpectCombination(const Position& pos, const Reported& rep, const std::string& name) {
+  SCOPED_TRACE(name + ": " + rep.line);
+  const Replay r = PlayLine(pos, rep.line);
+  ASSERT_TRUE(r.played);
+  EXPECT_GE(r.moves, 3);
+  EXPECT_FALSE(r.firstTakes);
+  FlowGame f;
+  f.Setup(pos.digits, pos.side);
+  const int judged = FinishedSearch(pos, kJudgeDepth);
+  EXPECT_GT(judged, BoardCount(*f.g, pos.side));
+  // A man or more, unless the finished search finds the game won.
+  if (judged <= 31000) {
+    EXPECT_GE(r.gain, 100);
+  }
+  EXPECT_NE(rep.summary.find(": a combination found."), std::string::npos) << rep.summary;
+}
+
+void ExpectNone(const Reported& rep, const std::string& name) {
+  EXPECT_EQ(rep.line, "") << name;
+  EXPECT_NE(rep.summary.find(": no combination found."), std::string::npos) << name << ": " << rep.summary;
+}
+
+}  // namespace
+
+// Positions where every move of the side to move loses material: nothing is
+// reported. Black's man on 19 has nowhere to go and is taken whatever Black
+// plays (the only capture of the line the command used to report was
+// White's); the same turned round for White.
+TEST(ProblemCombinations, ALosingPositionIsNoCombination) {
+  const char* fens[] = {
+      "B:W23,24,26,28:B1,2,19",
+      "W:W14,31,32:B5,7,9,10",
+  };
+  for (const char* fen : fens) {
+    FlowGame f;
+    const Position pos = FromFen(*f.g, fen);
+    f.Setup(pos.digits, pos.side);
+    // The finished search agrees: the best move loses a man or more.
+    EXPECT_LE(FinishedSearch(pos, kJudgeDepth), BoardCount(*f.g, pos.side) - 60) << fen;
+    ExpectNone(RunCommand(pos, kDepth), fen);
+  }
+}
+
+// Random American positions (a fixed draw): each line reported wins for the
+// side to move, and none is reported where the finished search finds that
+// the side to move loses material whatever it plays.
+TEST(ProblemCombinations, EveryReportedLineWinsAndNoLosingPositionIsReported) {
+  std::mt19937 rng(20261212);
+  int losing = 0, reported = 0, checked = 0;
+  for (int n = 0; n < 400 && checked < 120; ++n) {
+    FlowGame f;
+    GameState& g = *f.g;
+    Position pos{std::string(64, '0'), rng() % 2 == 0 ? -1 : 1};
+    std::vector<int> cells;
+    for (int row = 2; row <= 9; ++row)
+      for (int col = 1; col <= 8; ++col)
+        if ((row + col) % 2 == 1) cells.push_back(10 * row + col);  // the squares in play
+    std::shuffle(cells.begin(), cells.end(), rng);
+    const int white = 3 + static_cast<int>(rng() % 4), black = 3 + static_cast<int>(rng() % 4);
+    size_t next = 0;
+    for (int k = 0; k < white + black; ++k) {
+      const bool isWhite = k < white;
+      // Men stay off the row on which they would crown.
+      while (next < cells.size() && cells[next] / 10 == (isWhite ? 9 : 2)) ++next;
+      if (next == cells.size()) break;
+      const int cell = cells[next++];
+      pos.digits[(cell / 10 - 2) * 8 + (cell % 10 - 1)] = isWhite ? '1' : '2';
+    }
+    f.Setup(pos.digits, pos.side);
+    ResetPly(g);
+    GenerateLegalMoves(g);
+    if (g.P.PlyStart[1] == g.P.PlyStart[0]) continue;
+    ++checked;
+    const std::string name = "position " + std::to_string(n) + " " + pos.digits + " side " + std::to_string(pos.side);
+    const int material = BoardCount(g, pos.side);
+    const int judged = FinishedSearch(pos, kJudgeDepth);
+    const Reported rep = RunCommand(pos, kDepth);
+    if (judged <= material - 60) {
+      ++losing;
+      ExpectNone(rep, name);
+    }
+    if (!rep.line.empty()) {
+      ++reported;
+      ExpectCombination(pos, rep, name);
+    }
+  }
+  // The draw holds both kinds of position.
+  EXPECT_GT(losing, 10);
+  EXPECT_GT(reported, 0);
+}
+
+// Black to move: 13-17 gives a man, White must take it (22x13), and 15 takes
+// two back on its way to the king row (15x22x29). Black men 11, 13, 15, 26;
+// White men 6, 18, 22, 25.
+constexpr const char* kShot = "B:W6,18,22,25:B11,13,15,26";
+
+// The material on the board is not level: the shot is a combination because
+// of what it wins, not because of where the count stands; a side ahead on
+// the board whose line wins nothing reports nothing; a line that begins with
+// a capture is no combination, however much it takes.
+TEST(ProblemCombinations, TheGainIsCountedFromTheMaterialOnTheBoard) {
+  struct Case {
+    const char* fen;
+    bool combination;
+  };
+  const Case cases[] = {
+      {kShot, true},
+      {"B:W6,18,22,25,28,32:B11,13,15,26", true},  // two men behind
+      {"B:W6,18,22,25:B4,11,12,13,15,26", true},   // two men ahead
+      // Black's 11 takes two at once (11x18x25) and crowns next: the line
+      // begins with the capture.
+      {"B:W15,22,28,32:B1,3,11", false},
+  };
+  for (const Case& c : cases) {
+    FlowGame f;
+    const Position pos = FromFen(*f.g, c.fen);
+    const Reported rep = RunCommand(pos, kDepth);
+    if (c.combination)
+      ExpectCombination(pos, rep, c.fen);
+    else
+      ExpectNone(rep, c.fen);
+  }
+}
+
+// Cancel after each root move of the first iterations in turn: what is
+// reported is what a search that ends at the last iteration completed
+// reports, never a line from the iteration the stop cut short.
+TEST(ProblemCombinations, ALineFromAStoppedIterationIsNotReported) {
+  FlowGame probe;
+  const Position pos = FromFen(*probe.g, kShot);
+  std::map<int, std::string> byDepth;  // the report of a whole search to each depth
+  for (int stopAfter = 1; stopAfter <= 40; ++stopAfter) {
+    FlowGame f;
+    GameState& g = *f.g;
+    f.Setup(pos.digits, pos.side);
+    g.Opt.PlyValueDepth = 12;
+    bool asked = false;
+    f.host->onPump = [&](long) {
+      if (!asked && g.Driver.ProgressValue == stopAfter) {
+        g.P.StopRequest = 1;  // the Cancel button
+        asked = true;
+      }
+    };
+    SearchProblemsCommand(g);
+    const std::string& summary = g.Driver.ProblemSummary;
+    const size_t at = summary.find("Stopped after depth ");
+    ASSERT_NE(at, std::string::npos) << summary;
+    const int depth = std::atoi(summary.c_str() + at + 20);
+    if (!byDepth.count(depth)) byDepth[depth] = depth == 0 ? "" : RunCommand(pos, depth).line;
+    std::string line = g.Driver.ProblemText;
+    if (line.size() >= 2) line.resize(line.size() - 2);
+    EXPECT_EQ(line, byDepth[depth]) << "stopped after root move " << stopAfter << ": " << summary;
+  }
+}
