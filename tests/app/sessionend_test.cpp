@@ -180,10 +180,13 @@ void ExpectResumed(const QString& folder) {
   QCOMPARE(ReadFile(folder + "/tavrin.sav"), saved);
 }
 
-// The child of aDisplayThatDiesMidSearchLosesNoGame: the window of the
-// program (as main() makes it) in the program folder argv[2], on the X
-// display of $DISPLAY, playing computer against computer.
+// The child of the display tests below: the window of the program (as main()
+// makes it) in the program folder argv[2], on the X display of $DISPLAY,
+// that gives the command whose entry is named argv[3] once it is up. The
+// first time the command is seen running (from the events it lets through),
+// the file kCommandRuns is made in the folder.
 constexpr char kPlayOnDisplay[] = "--play-on-display";
+constexpr char kCommandRuns[] = "/command-runs";
 
 int PlayOnDisplay(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -193,8 +196,26 @@ int PlayOnDisplay(int argc, char** argv) {
   MainWindow w(options);
   if (w.startupFailed() || w.programEnded()) return 2;
   w.show();
-  QTimer::singleShot(0, &w, [&w] { w.findChild<QAction*>(objectnames::kComputerComputerEntry)->trigger(); });
+  const QString entry = QString::fromLatin1(argv[3]);
+  QTimer::singleShot(0, &w, [&w, entry] { w.findChild<QAction*>(entry)->trigger(); });
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, &w, [&w, &look, &options] {
+    if (w.state().Flow.Busy != 1) return;
+    look.stop();
+    WriteFile(options.programFolder + kCommandRuns, "");
+  });
+  look.start(50);
   return app.exec();
+}
+
+// Starts the child above on the X display of `server`.
+void StartOnDisplay(QProcess& p, const QString& folder, const XServer& server, const char* entry) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("DISPLAY", server.display());
+  p.setProcessEnvironment(env);
+  p.start(QCoreApplication::applicationFilePath(), {kPlayOnDisplay, folder, QString::fromLatin1(entry)});
+  QVERIFY(p.waitForStarted(10000));
 }
 
 // The program ends well within the time a session manager waits for it.
@@ -291,12 +312,7 @@ class SessionEndTest : public QObject {
     XServer server;
     QVERIFY2(server.start(), qPrintable(server.errors()));
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", server.display());
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(), {kPlayOnDisplay, dir.path()});
-    QVERIFY(p.waitForStarted(10000));
+    StartOnDisplay(p, dir.path(), server, objectnames::kComputerComputerEntry);
     // Two computer moves in the log (each with its search block): the third
     // search, or the pause before it, is running.
     const auto computerMoves = [&dir] {
@@ -317,6 +333,41 @@ class SessionEndTest : public QObject {
     const QByteArray moves = saved.mid(saved.indexOf("START\r\n") + 7);
     QVERIFY2(saved.contains("START\r\n1115\r\n2319\r\n"), saved.constData());
     QCOMPARE(moves.count("\r\n"), 2 + computerMoves());
+    ExpectResumed(dir.path());
+  }
+
+  // The display goes away while a command searches the position the user
+  // left (the ply value table and the problem search, each far from done;
+  // the hint, searching or showing its move; the analysis). Each plays
+  // moves of its own to search them: none of them is the user's, and the
+  // game saved is the user's, with the user to move at the next start.
+  void aDisplayThatDiesMidCommandSavesTheUsersGame_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("ply value table") << QString(objectnames::kPlyValueEntry);
+    QTest::newRow("problems") << QString(objectnames::kProblemsEntry);
+    QTest::newRow("hint") << QString(objectnames::kHintEntry);
+    QTest::newRow("analysis") << QString(objectnames::kAnalyzeEntry);
+  }
+
+  void aDisplayThatDiesMidCommandSavesTheUsersGame() {
+    QFETCH(QString, entry);
+    if (!HaveXTools()) QSKIP("needs Xvfb and xwininfo (make test installs them)");
+    QTemporaryDir dir;
+    MakeProgramFolder(dir.path(), [](GameState& g) {
+      g.Opt.PlyValueDepth = 20;  // a search that lasts well past the display
+      g.Opt.DepthMode = 0;
+      g.Opt.SearchTime = 1;
+    });
+    XServer server;
+    QVERIFY2(server.start(), qPrintable(server.errors()));
+    QProcess p;
+    StartOnDisplay(p, dir.path(), server, entry.toLatin1().constData());
+    QVERIFY2(WaitWhileRunning(p, [&] { return QFile::exists(dir.path() + kCommandRuns); }), EndOf(p).constData());
+    server.end();
+    ExpectDisplayLost(p);
+    // The opening's two moves, and after them nothing.
+    const QByteArray saved = ReadFile(dir.path() + "/tavrin.sav");
+    QCOMPARE(saved.mid(saved.indexOf("START\r\n")), QByteArray("START\r\n1115\r\n2319\r\n"));
     ExpectResumed(dir.path());
   }
 
@@ -446,7 +497,7 @@ class SessionEndTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], kPlayOnDisplay) == 0) return PlayOnDisplay(argc, argv);
+  if (argc == 4 && std::strcmp(argv[1], kPlayOnDisplay) == 0) return PlayOnDisplay(argc, argv);
   QApplication app(argc, argv);
   app.setAttribute(Qt::AA_Use96Dpi, true);
   SessionEndTest test;
