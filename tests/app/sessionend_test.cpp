@@ -13,8 +13,10 @@
 #include <functional>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <utility>
 
 #include "app/objectnames.h"
+#include "app/sessionend.h"
 #include "app/window_fixture.h"
 #include "core/files/rating.h"
 
@@ -181,14 +183,16 @@ void ExpectResumed(const QString& folder) {
 }
 
 // The child of the display tests below: the window of the program (as main()
-// makes it) in the program folder argv[2], on the X display of $DISPLAY,
-// that gives the command whose entry is named argv[3] once it is up. The
+// makes it, the signal handlers included) in the program folder argv[2], on
+// the X display of $DISPLAY, that gives the command whose entry is named
+// argv[3] once it is up. The
 // first time the command is seen running (from the events it lets through),
 // the file kCommandRuns is made in the folder.
 constexpr char kPlayOnDisplay[] = "--play-on-display";
 constexpr char kCommandRuns[] = "/command-runs";
 
 int PlayOnDisplay(int argc, char** argv) {
+  InstallEndSignals();
   QApplication app(argc, argv);
   MainWindowOptions options;
   options.programFolder = QString::fromLocal8Bit(argv[2]);
@@ -336,25 +340,33 @@ class SessionEndTest : public QObject {
     ExpectResumed(dir.path());
   }
 
-  // The display goes away while a command searches the position the user
-  // left (the ply value table and the problem search, each far from done;
-  // the hint, searching or showing its move; the analysis). Each plays
-  // moves of its own to search them: none of them is the user's, and the
-  // game saved is the user's, with the user to move at the next start.
-  void aDisplayThatDiesMidCommandSavesTheUsersGame_data() {
+  // The session ends while a command searches the position the user left
+  // (the ply value table and the problem search, each far from done; the
+  // hint, searching or showing its move; the analysis): the display goes
+  // away, which ends the program inside the search, or SIGTERM comes, which
+  // stops the search first. Each command plays moves of its own to search
+  // them: none of them is the user's, and the game saved is the user's, with
+  // the user to move at the next start.
+  void aSessionEndMidCommandSavesTheUsersGame_data() {
     QTest::addColumn<QString>("entry");
-    QTest::newRow("ply value table") << QString(objectnames::kPlyValueEntry);
-    QTest::newRow("problems") << QString(objectnames::kProblemsEntry);
-    QTest::newRow("hint") << QString(objectnames::kHintEntry);
-    QTest::newRow("analysis") << QString(objectnames::kAnalyzeEntry);
+    QTest::addColumn<bool>("displayDies");
+    const std::pair<const char*, const char*> commands[] = {{"ply value table", objectnames::kPlyValueEntry},
+                                                            {"problems", objectnames::kProblemsEntry},
+                                                            {"hint", objectnames::kHintEntry},
+                                                            {"analysis", objectnames::kAnalyzeEntry}};
+    for (const auto& [name, entry] : commands) {
+      QTest::addRow("%s, display dies", name) << QString(entry) << true;
+      QTest::addRow("%s, SIGTERM", name) << QString(entry) << false;
+    }
   }
 
-  void aDisplayThatDiesMidCommandSavesTheUsersGame() {
+  void aSessionEndMidCommandSavesTheUsersGame() {
     QFETCH(QString, entry);
+    QFETCH(bool, displayDies);
     if (!HaveXTools()) QSKIP("needs Xvfb and xwininfo (make test installs them)");
     QTemporaryDir dir;
     MakeProgramFolder(dir.path(), [](GameState& g) {
-      g.Opt.PlyValueDepth = 20;  // a search that lasts well past the display
+      g.Opt.PlyValueDepth = 20;  // a search that lasts well past the end
       g.Opt.DepthMode = 0;
       g.Opt.SearchTime = 1;
     });
@@ -363,8 +375,17 @@ class SessionEndTest : public QObject {
     QProcess p;
     StartOnDisplay(p, dir.path(), server, entry.toLatin1().constData());
     QVERIFY2(WaitWhileRunning(p, [&] { return QFile::exists(dir.path() + kCommandRuns); }), EndOf(p).constData());
-    server.end();
-    ExpectDisplayLost(p);
+    if (displayDies) {
+      server.end();
+      ExpectDisplayLost(p);
+    } else {
+      QCOMPARE(::kill(static_cast<pid_t>(p.processId()), SIGTERM), 0);
+      const bool ended = p.waitForFinished(kEndWithinMs);
+      if (!ended) p.kill();
+      QVERIFY2(ended, "the program waited for the command to finish");
+      QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+      QVERIFY2(p.exitCode() == 0, EndOf(p).constData());
+    }
     // The opening's two moves, and after them nothing.
     const QByteArray saved = ReadFile(dir.path() + "/tavrin.sav");
     QCOMPARE(saved.mid(saved.indexOf("START\r\n")), QByteArray("START\r\n1115\r\n2319\r\n"));
