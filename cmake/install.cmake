@@ -1,8 +1,8 @@
 # Installs Morventa8 like a desktop program:
 #
-#   <prefix>/lib/morventa8/           the program and its tools (the program
-#                                     folder), with one relative link per data
-#                                     entry to the shared data
+#   <prefix>/lib/morventa8/           the program and its tools, stripped (the
+#                                     program folder), with one relative link
+#                                     per data entry to the shared data
 #   <prefix>/share/morventa8/         the data: variants, skins, books, sounds,
 #                                     pieces, opening.pdn
 #   <prefix>/bin/                     links to the program and its tools
@@ -50,6 +50,10 @@ set(M8_INSTALLED_PROGRAMS ${M8_TOOL_TARGETS})
 if(TARGET morventa8)
   list(PREPEND M8_INSTALLED_PROGRAMS morventa8)
 endif()
+# They go stripped, as packages ship them (a third of the size, or less,
+# of a build with debugging information), with or without --strip; the
+# build tree keeps them whole for debugging.
+install(CODE "set(CMAKE_INSTALL_DO_STRIP 1)")
 install(TARGETS ${M8_INSTALLED_PROGRAMS} RUNTIME DESTINATION "${M8_INSTALL_PROGRAMDIR}")
 m8_relative_path("${CMAKE_INSTALL_BINDIR}" "${M8_INSTALL_PROGRAMDIR}" M8_BIN_TO_PROGRAMS)
 foreach(program IN LISTS M8_INSTALLED_PROGRAMS)

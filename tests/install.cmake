@@ -1,4 +1,5 @@
-# An install into a fresh prefix works from there and writes nothing into it.
+# An install into a fresh prefix, its programs stripped, works from there and
+# writes nothing into it.
 # The program, started offscreen by the user who installed it (root, as for
 # a system-wide install) on the prefix as installed, which that user could
 # write, keeps its files in its own data folder. Made read-only, the prefix
@@ -84,6 +85,27 @@ foreach(program IN LISTS programs)
   endif()
   if(NOT EXISTS "${PREFIX}/${PROGRAMDIR}/${program}" OR IS_SYMLINK "${PREFIX}/${PROGRAMDIR}/${program}")
     fail("${PROGRAMDIR}/${program} is missing")
+  endif()
+endforeach()
+# Installed stripped, as packages ship them: no symbol table and no debugging
+# sections, which the build tree's programs (built with -g) have.
+find_program(READELF readelf REQUIRED)
+function(symbols_of file out)
+  execute_process(COMMAND "${READELF}" --section-headers --wide "${file}" OUTPUT_VARIABLE sections
+                  RESULT_VARIABLE code ERROR_QUIET)
+  string(REGEX MATCH "\\.(symtab|debug_info)" symbols "${sections}")
+  if(NOT code EQUAL 0)
+    set(symbols "unreadable")
+  endif()
+  set(${out} "${symbols}" PARENT_SCOPE)
+endfunction()
+foreach(program IN LISTS programs)
+  symbols_of("${BUILD_DIR}/bin/${program}" built)
+  symbols_of("${PREFIX}/${PROGRAMDIR}/${program}" installed)
+  if(NOT built OR built STREQUAL "unreadable")
+    fail("${BUILD_DIR}/bin/${program} shows no symbols (${built}): the check cannot tell")
+  elseif(installed)
+    fail("${PROGRAMDIR}/${program} is installed with its symbols (${installed})")
   endif()
 endforeach()
 foreach(entry "variants/Russian Checkers.ini" opening.pdn "skins/Walnut.ini")

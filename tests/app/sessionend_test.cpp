@@ -13,8 +13,10 @@
 #include <functional>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <utility>
 
 #include "app/objectnames.h"
+#include "app/sessionend.h"
 #include "app/window_fixture.h"
 #include "core/files/rating.h"
 
@@ -180,12 +182,17 @@ void ExpectResumed(const QString& folder) {
   QCOMPARE(ReadFile(folder + "/tavrin.sav"), saved);
 }
 
-// The child of aDisplayThatDiesMidSearchLosesNoGame: the window of the
-// program (as main() makes it) in the program folder argv[2], on the X
-// display of $DISPLAY, playing computer against computer.
+// The child of the display tests below: the window of the program (as main()
+// makes it, the signal handlers included) in the program folder argv[2], on
+// the X display of $DISPLAY, that gives the command whose entry is named
+// argv[3] once it is up. The
+// first time the command is seen running (from the events it lets through),
+// the file kCommandRuns is made in the folder.
 constexpr char kPlayOnDisplay[] = "--play-on-display";
+constexpr char kCommandRuns[] = "/command-runs";
 
 int PlayOnDisplay(int argc, char** argv) {
+  InstallEndSignals();
   QApplication app(argc, argv);
   MainWindowOptions options;
   options.programFolder = QString::fromLocal8Bit(argv[2]);
@@ -193,8 +200,26 @@ int PlayOnDisplay(int argc, char** argv) {
   MainWindow w(options);
   if (w.startupFailed() || w.programEnded()) return 2;
   w.show();
-  QTimer::singleShot(0, &w, [&w] { w.findChild<QAction*>(objectnames::kComputerComputerEntry)->trigger(); });
+  const QString entry = QString::fromLatin1(argv[3]);
+  QTimer::singleShot(0, &w, [&w, entry] { w.findChild<QAction*>(entry)->trigger(); });
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, &w, [&w, &look, &options] {
+    if (w.state().Flow.Busy != 1) return;
+    look.stop();
+    WriteFile(options.programFolder + kCommandRuns, "");
+  });
+  look.start(50);
   return app.exec();
+}
+
+// Starts the child above on the X display of `server`.
+void StartOnDisplay(QProcess& p, const QString& folder, const XServer& server, const char* entry) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("DISPLAY", server.display());
+  p.setProcessEnvironment(env);
+  p.start(QCoreApplication::applicationFilePath(), {kPlayOnDisplay, folder, QString::fromLatin1(entry)});
+  QVERIFY(p.waitForStarted(10000));
 }
 
 // The program ends well within the time a session manager waits for it.
@@ -291,12 +316,7 @@ class SessionEndTest : public QObject {
     XServer server;
     QVERIFY2(server.start(), qPrintable(server.errors()));
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", server.display());
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(), {kPlayOnDisplay, dir.path()});
-    QVERIFY(p.waitForStarted(10000));
+    StartOnDisplay(p, dir.path(), server, objectnames::kComputerComputerEntry);
     // Two computer moves in the log (each with its search block): the third
     // search, or the pause before it, is running.
     const auto computerMoves = [&dir] {
@@ -317,6 +337,58 @@ class SessionEndTest : public QObject {
     const QByteArray moves = saved.mid(saved.indexOf("START\r\n") + 7);
     QVERIFY2(saved.contains("START\r\n1115\r\n2319\r\n"), saved.constData());
     QCOMPARE(moves.count("\r\n"), 2 + computerMoves());
+    ExpectResumed(dir.path());
+  }
+
+  // The session ends while a command searches the position the user left
+  // (the ply value table and the problem search, each far from done; the
+  // hint, searching or showing its move; the analysis): the display goes
+  // away, which ends the program inside the search, or SIGTERM comes, which
+  // stops the search first. Each command plays moves of its own to search
+  // them: none of them is the user's, and the game saved is the user's, with
+  // the user to move at the next start.
+  void aSessionEndMidCommandSavesTheUsersGame_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("displayDies");
+    const std::pair<const char*, const char*> commands[] = {{"ply value table", objectnames::kPlyValueEntry},
+                                                            {"problems", objectnames::kProblemsEntry},
+                                                            {"hint", objectnames::kHintEntry},
+                                                            {"analysis", objectnames::kAnalyzeEntry}};
+    for (const auto& [name, entry] : commands) {
+      QTest::addRow("%s, display dies", name) << QString(entry) << true;
+      QTest::addRow("%s, SIGTERM", name) << QString(entry) << false;
+    }
+  }
+
+  void aSessionEndMidCommandSavesTheUsersGame() {
+    QFETCH(QString, entry);
+    QFETCH(bool, displayDies);
+    if (!HaveXTools()) QSKIP("needs Xvfb and xwininfo (make test installs them)");
+    QTemporaryDir dir;
+    MakeProgramFolder(dir.path(), [](GameState& g) {
+      g.Opt.PlyValueDepth = 20;  // a search that lasts well past the end
+      g.Opt.DepthMode = 0;
+      g.Opt.SearchTime = 1;
+    });
+    XServer server;
+    QVERIFY2(server.start(), qPrintable(server.errors()));
+    QProcess p;
+    StartOnDisplay(p, dir.path(), server, entry.toLatin1().constData());
+    QVERIFY2(WaitWhileRunning(p, [&] { return QFile::exists(dir.path() + kCommandRuns); }), EndOf(p).constData());
+    if (displayDies) {
+      server.end();
+      ExpectDisplayLost(p);
+    } else {
+      QCOMPARE(::kill(static_cast<pid_t>(p.processId()), SIGTERM), 0);
+      const bool ended = p.waitForFinished(kEndWithinMs);
+      if (!ended) p.kill();
+      QVERIFY2(ended, "the program waited for the command to finish");
+      QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+      QVERIFY2(p.exitCode() == 0, EndOf(p).constData());
+    }
+    // The opening's two moves, and after them nothing.
+    const QByteArray saved = ReadFile(dir.path() + "/tavrin.sav");
+    QCOMPARE(saved.mid(saved.indexOf("START\r\n")), QByteArray("START\r\n1115\r\n2319\r\n"));
     ExpectResumed(dir.path());
   }
 
@@ -446,7 +518,7 @@ class SessionEndTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], kPlayOnDisplay) == 0) return PlayOnDisplay(argc, argv);
+  if (argc == 4 && std::strcmp(argv[1], kPlayOnDisplay) == 0) return PlayOnDisplay(argc, argv);
   QApplication app(argc, argv);
   app.setAttribute(Qt::AA_Use96Dpi, true);
   SessionEndTest test;

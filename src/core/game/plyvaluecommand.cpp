@@ -39,8 +39,13 @@ void ResizeRows(PlyValueState& pv, int n, int plies) {
   pv.PlyValueMarksSaved.assign(n, 0);
 }
 
-// Plays legal move r of the position into the game as a move from the board.
-// False (nothing changed) when there is no such move or no room for it.
+// Plays legal move r of the position as a move from the board, for its
+// search: on the board and into the position history that the draw rules
+// read. The stored game (GameLength and the moves up to it, what a save
+// writes) stays the user's: a save while the row is searched, as when the
+// display goes and the program ends inside the search, never holds the
+// row's move. False (nothing changed) when there is no such move or no room
+// for it.
 bool EnterRowMove(GameState& g, int r) {
   ResetPly(g);
   GenerateLegalMoves(g);
@@ -52,7 +57,9 @@ bool EnterRowMove(GameState& g, int r) {
   g.P.PlayedCapture = m.IsCapture() ? 1 : 0;
   g.P.PlayedCrowning = m.Crown == 2 ? 1 : 0;
   const int ply = g.P.GamePly;
-  RecordGameMove(g, m);  // also cuts the stored game after this ply
+  const int userLength = g.Game.GameLength;
+  RecordGameMove(g, m);
+  g.Game.GameLength = userLength;
   g.Game.MaterialBalanceHistory[ply] = g.P.MaterialBalance[g.P.Ply];
   g.Game.BoardMaterialHistory[ply] = g.P.BoardMaterial[g.P.Ply];
   if (ply + 1 < kGameTables) g.Game.GameMoves[ply + 1].From = 0;
@@ -65,7 +72,7 @@ bool EnterRowMove(GameState& g, int r) {
   return true;
 }
 
-// Takes the last game ply back and forgets it.
+// Takes the row's move back and forgets it.
 void TakeBackRowMove(GameState& g) {
   const int ply = g.P.GamePly;
   const MoveRecord m = g.Game.GameMoves[ply];
@@ -79,7 +86,6 @@ void TakeBackRowMove(GameState& g) {
   g.Game.GameRecord[row][2 + side].clear();
   g.Game.GameMoves[ply].From = 0;
   g.Game.PositionHistory[ply - 1].clear();
-  g.Game.GameLength = g.P.GamePly;
   g.Draw.DrawReason = kNoDraw;
   g.host->refresh(View::Board);
 }

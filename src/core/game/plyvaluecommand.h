@@ -1,6 +1,5 @@
-// The Show Ply Value Table command's run: every legal move played into the
-// game in turn, the replies searched (engine/plyvaluesearch.h) and the move
-// taken back.
+// The Show Ply Value Table command's run: every legal move played in turn,
+// the replies searched (engine/plyvaluesearch.h) and the move taken back.
 #pragma once
 
 #include "core/state.h"
@@ -8,7 +7,9 @@
 namespace m8 {
 
 // Runs the table for the position on the board: each legal move is played
-// into the game, searched by PlyValueSearchOne and taken back. Cancel (a stop
+// on the board, searched by PlyValueSearchOne and taken back; the stored
+// game never holds it, so that a save meanwhile (the program ending with
+// its display) saves the game the user left. Cancel (a stop
 // request) ends the run after the row being searched; the rows finished before
 // it stay. The rows are then sorted by difference, ascending, the table text
 // written and the commands given back. The game stands where it stood, but

@@ -11,6 +11,7 @@
 #include "core/fileio.h"
 #include "core/files/pdn.h"
 #include "core/files_fixture.h"
+#include "core/game/gameloader.h"
 #include "core/game/gamesetup.h"
 #include "core/otheruser_fixture.h"
 #include "core/textcode.h"
@@ -91,6 +92,71 @@ TEST_F(GameSaveTest, NoConversionTakesACollectionPastTheLargestFileRead) {
   EXPECT_NE(host.messages[0].text.find("16 MB"), std::string::npos) << host.messages[0].text;
   EXPECT_TRUE(ReadAll("club.pdn") == file);
   EXPECT_FALSE(fs::exists(Path("club.pdn.bak")));
+}
+
+// A game of the own format is written in UTF-8 once a character does not
+// fit Latin-1: a game read from a collection in a one-byte code page grows
+// there. The game of an 11 MB collection in Windows-1251 with long Cyrillic
+// comments would pass the largest file read: it is refused and the file
+// there stays as it was. The bound itself is exact: a game of just that
+// size is written and read back whole, one byte more is refused.
+TEST_F(GameSaveTest, NoOwnFormatSaveGoesPastTheLargestFileRead) {
+  std::string comment;
+  // 42 letters in Windows-1251, 75 bytes in UTF-8: two comments of about
+  // 5.5 MB each in the collection.
+  while (comment.size() < (98u << 20) / 10) comment += "Белые начинают и выигрывают, но не сразу. ";
+  comment.pop_back();  // a comment ending in a blank would not read back as it is
+  ASSERT_GT(2 * comment.size(), kMaxGameFileBytes);
+  const std::string cp1251 = Utf8ToCodePage(
+      "[Event \"Чемпионат области\"]\r\n[White \"Иванов Сергей\"]\r\n[Black \"Петров Алексей\"]\r\n\r\n"
+      "1. 11-15 {" + comment + "} 23-19 {" + comment + "} *\r\n",
+      CodePage::Windows1251);
+  ASSERT_LT(cp1251.size(), kMaxGameFileBytes);
+  Write("club.pdn", cp1251);
+  const PdnChooser first = [](const PdnFile&, bool, std::string*) { return 1; };
+  ASSERT_TRUE(LoadGame(g, kLoadOpen, Path("club.pdn"), "club.pdn", first));
+  ASSERT_EQ(g.Game.GameLength, 2);
+  ASSERT_TRUE(g.Game.PlyComments[1] == comment);
+  ASSERT_TRUE(g.Game.PlyComments[2] == comment);
+  const std::string old = ReadAll("club.pdn");
+  Write("game.sav", old);
+  host.messages.clear();
+  EXPECT_FALSE(SaveGame(g, Path("game.sav"), "game.sav"));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].text.find("game.sav is not written: it would be too large"), std::string::npos)
+      << host.messages[0].text;
+  EXPECT_NE(host.messages[0].text.find("16 MB"), std::string::npos) << host.messages[0].text;
+  EXPECT_TRUE(ReadAll("game.sav") == old);
+
+  // A game of the bound's size: its comment of Cyrillic letters (two bytes
+  // each) and one Latin letter where the count is odd.
+  InitGame(g);
+  g.Game.PlyComments[0] = "Ж";
+  ASSERT_TRUE(SaveGame(g, Path("small.sav"), "small.sav"));
+  const size_t frame = ReadAll("small.sav").size() - std::string("Ж").size();
+  const size_t room = kMaxGameFileBytes - frame;
+  std::string exact;
+  exact.reserve(room + 1);
+  for (size_t i = 0; i + 2 <= room; i += 2) exact += "Ж";
+  if (exact.size() < room) exact += "a";
+  for (const size_t extra : {size_t{0}, size_t{1}}) {
+    SCOPED_TRACE(extra);
+    InitGame(g);
+    g.Game.PlyComments[0] = exact + std::string(extra, 'a');
+    host.messages.clear();
+    Write("game.sav", "old");
+    EXPECT_EQ(SaveGame(g, Path("game.sav"), "game.sav"), extra == 0);
+    if (extra == 0) {
+      EXPECT_TRUE(host.messages.empty());
+      EXPECT_EQ(fs::file_size(Path("game.sav")), kMaxGameFileBytes);
+      InitGame(g);
+      ASSERT_TRUE(LoadGame(g, kLoadOpen, Path("game.sav"), "game.sav"));
+      EXPECT_TRUE(g.Game.PlyComments[0] == exact);
+    } else {
+      EXPECT_EQ(host.messages.size(), 1u);
+      EXPECT_EQ(ReadAll("game.sav"), "old");
+    }
+  }
 }
 
 // Neither a PDN collection nor a game of the own format is saved onto a

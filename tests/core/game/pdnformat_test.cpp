@@ -57,6 +57,24 @@ class PdnFormatTest : public testing::FilesTest {
     return items;
   }
 
+  // The lines morventa8-pdn prints for `args`, and its exit status. The
+  // tool is built with the tests: a missing one fails the test.
+  static std::vector<std::string> RunPdnTool(const std::string& args, int* status) {
+    const std::string tool = std::string(M8_BIN_DIR) + "/morventa8-pdn";
+    *status = -1;
+    EXPECT_TRUE(std::filesystem::exists(tool)) << tool << " is missing beside the tests";
+    if (!std::filesystem::exists(tool)) return {};
+    FILE* pipe = popen((tool + " " + args + " 2>/dev/null").c_str(), "r");
+    std::string text;
+    char buffer[4096];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) text += buffer;
+    *status = pipe ? pclose(pipe) : -1;
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
   static int Moves(const std::vector<GameFileItem>& items) {
     int n = 0;
     for (const auto& i : items) n += i.comment ? 0 : 1;
@@ -330,26 +348,13 @@ TEST_F(PdnFormatTest, DoMovesLeavesOutAGameEndingMove) {
 
 // morventa8-pdn prints one line per game.
 TEST_F(PdnFormatTest, CommandLineReader) {
-  const std::string tool = std::string(M8_BIN_DIR) + "/morventa8-pdn";
-  ASSERT_TRUE(std::filesystem::exists(tool)) << tool << " is missing beside the tests";
   Write("games.pdn",
         "[Event \"one\"]\n[Result \"1-0\"]\n1. 11-15 23-19 2. 8-11 22-17 1-0\n\n"
         "[Event \"two\"]\n1. 11-15 23-19\n2. 8-12 22-17 *\n\n"
         "[Event \"three\"]\n[GameType \"20\"]\n1. 32-28 *\n\n"
         "[Event \"four\"]\n[GameType \"25\"]\n1. c3-d4 f6-g5 *\n");
-  auto run = [&](const std::string& args, int* status) {
-    FILE* pipe = popen((tool + " " + args + " 2>/dev/null").c_str(), "r");
-    std::string text;
-    char buffer[4096];
-    while (pipe && fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    *status = pipe ? pclose(pipe) : -1;
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  };
   int status = -1;
-  const auto lines = run(Path("games.pdn"), &status);
+  const auto lines = RunPdnTool(Path("games.pdn"), &status);
   EXPECT_EQ(status, 0);
   ASSERT_EQ(lines.size(), 4u);
   // The first game ends where the program's own loader ends it.
@@ -364,16 +369,16 @@ TEST_F(PdnFormatTest, CommandLineReader) {
   EXPECT_EQ(lines[3].rfind("game 4 ok plies 2 result * setup ", 0), 0u) << lines[3];
   EXPECT_EQ(lines[3].substr(lines[3].size() - 6), "side w");
 
-  const auto asRussian = run("--variant \"Russian Checkers\" " + Path("games.pdn"), &status);
+  const auto asRussian = RunPdnTool("--variant \"Russian Checkers\" " + Path("games.pdn"), &status);
   EXPECT_EQ(status, 0);
   ASSERT_EQ(asRussian.size(), 4u);
   EXPECT_EQ(asRussian[0].rfind("game 1 refused", 0), 0u) << asRussian[0];  // White moves first there
   EXPECT_EQ(asRussian[3].rfind("game 4 ok plies 2", 0), 0u) << asRussian[3];
 
   Write("none.pdn", "no tags here\n");
-  EXPECT_TRUE(run(Path("none.pdn"), &status).empty());
+  EXPECT_TRUE(RunPdnTool(Path("none.pdn"), &status).empty());
   EXPECT_NE(status, 0);
-  run(Path("missing.pdn"), &status);
+  RunPdnTool(Path("missing.pdn"), &status);
   EXPECT_NE(status, 0);
 }
 
@@ -381,23 +386,15 @@ TEST_F(PdnFormatTest, CommandLineReader) {
 // bad rules tag's own line, a bad move's line in a game of several lines, the
 // game's first line where the message names the game.
 TEST_F(PdnFormatTest, TheCommandLineReaderGivesTheLineItsMessageNames) {
-  const std::string tool = std::string(M8_BIN_DIR) + "/morventa8-pdn";
-  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "morventa8-pdn not built";
   Write("bad.pdn",
         "[Event \"one\"]\n[Site \"Hall\"]\n[Tavrin \"*American Checkers* 101 x\"]\n[Date \"2026\"]\n\n"
         "1. 11-15 *\n\n"                                       // lines 1 to 7
         "[Event \"two\"]\n1. 11-15 23-19\n2. 8-11 q7 *\n\n"      // lines 8 to 11
         "[Event \"three\"]\n[SetUp \"1\"]\n[FEN \"W::.\"]\n1. 11-15 *\n");  // lines 12 to 15
-  FILE* pipe = popen((tool + " " + Path("bad.pdn") + " 2>/dev/null").c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string text;
-  char buffer[4096];
-  while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
-  EXPECT_EQ(pclose(pipe), 0);
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  ASSERT_EQ(lines.size(), 3u) << text;
+  int status = -1;
+  const auto lines = RunPdnTool(Path("bad.pdn"), &status);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(lines.size(), 3u);
   const int expected[] = {3, 10, 15};
   for (size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE(lines[i]);

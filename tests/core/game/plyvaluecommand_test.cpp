@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/engine/search_fixture.h"
+#include "core/files/gamefile.h"
 #include "core/game/plyvaluecommand.h"
 #include "core/rules/movegen.h"
 #include "core/rules/notation.h"
@@ -172,4 +173,31 @@ TEST(PlyValueTable, CancelKeepsTheFinishedRowsAndRestoresThePosition) {
   BuildPlyValueTable(g);
   EXPECT_EQ(pv.PlyValueRows, 0);
   EXPECT_EQ(g.Search.PlyValueOutputText, "Stopped: 0 of " + std::to_string(moves.size()) + " moves searched.");
+}
+
+// The program may end while a row is searched (its display gone) and save the
+// game from there: every save meanwhile writes the game the user left, never
+// the row's move, and the game after the run is that game too.
+TEST(PlyValueTable, ASaveWhileARowIsSearchedHoldsTheUsersGame) {
+  TableGame t(kSixMoves, -1, 3);
+  GameState& g = t.g;
+  const std::string users = GameFileText(g);
+  ASSERT_NE(users.find("START\r\n"), std::string::npos);
+  long saves = 0;
+  std::vector<std::string> others;
+  t.host.actAt = 1;
+  t.host.action = [&] {
+    ++saves;
+    ++t.host.actAt;
+    std::string now = GameFileText(g);
+    if (now == users) return;
+    now = now.substr(now.find("START\r\n"));
+    std::replace(now.begin(), now.end(), '\r', ' ');
+    std::replace(now.begin(), now.end(), '\n', '/');
+    others.push_back(now);
+  };
+  BuildPlyValueTable(g);
+  EXPECT_GT(saves, 0);
+  ASSERT_TRUE(others.empty()) << others.size() << " of " << saves << " saves differ; the first ends " << others[0];
+  EXPECT_EQ(GameFileText(g), users);
 }
