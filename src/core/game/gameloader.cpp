@@ -312,7 +312,9 @@ std::string InNotation(GameState& g, const std::string& key) {
 // which the game played on from) does not end the game, nor hide its end.
 // A game that ends there is told as it opens, a draw as a win is, with its
 // box (whatever quiet value the move path gives a file's move); the draw's
-// note names it again beside the file's result.
+// note names it again beside the file's result. A result the file records
+// is the game's end there, with what the rules say beside it where they
+// judge otherwise (CheckGameOver).
 // `beforeGameOverTest`, when given, runs after the last move and before the
 // test that may end the game with a box.
 bool PlayFileMove(GameState& g, const std::string& text, MoveKind kind, bool trial, bool last, int route, int* fits,
