@@ -164,6 +164,7 @@ void HandleDrawOffer(GameState& g) {
   UpdateRating(g, 0.5);
   h.message(Icon::Exclamation, "Congratulations", "OK... It's a draw!" + g.Rating.RatingMessage);
   SetGameResult(g, 2);
+  g.Flow.RecordedResult.clear();  // the players decided it now
   g.Flow.GameOver = 1;
   ShowStatus(g, "It's a draw!");
   DisableEndOfGameCommands(g);
@@ -188,6 +189,7 @@ void ResignGame(GameState& g) {
   g.host->message(Icon::Exclamation, "Congratulations", "OK... Computer wins!" + g.Rating.RatingMessage);
   g.Flow.GameOver = 1;
   SetWinResult(g, -ResigningSide(g));
+  g.Flow.RecordedResult.clear();  // the players decided it now
   ShowStatus(g, "Computer wins!");
   DisableEndOfGameCommands(g);
 }
