@@ -298,6 +298,14 @@ struct GameFlow {
   std::string Caption;      // the window caption
   std::string CommentText;  // the comment box: comment of the shown ply
   std::string LoadedResult;  // result of a loaded game ("*" none given); "" after a new game
+  // The result the file of a loaded game records for it ("1-0", "0-1 adj",
+  // ...; "" when it records none or leaves the game open): the game's result
+  // while its record is the one loaded, whatever the rules in force say of
+  // its last position. A move that changes the record drops it.
+  std::string RecordedResult;
+  // What the rules in force say of the last position of a loaded game whose
+  // recorded result they judge otherwise ("" when they agree): told beside it.
+  std::string ResultNote;
   int32_t PopupSquare = 0;   // cell the position editor's popup was opened on
   int32_t PopupChanged = 0;  // an entry of the popup now open changed the position or the side
   // Rules.BlackStarts before the position editor made the side to move the

@@ -5,6 +5,7 @@
 
 #include "core/fileio.h"
 #include "core/files/builtinvariants.h"
+#include "core/files/pdn.h"
 #include "core/files/settings.h"
 #include "core/numtext.h"
 #include "core/textlimits.h"
@@ -187,6 +188,10 @@ bool Reader::Keyed(std::string_view line, int n) {
     out_.PlayerName = std::string(value);
     if (LimitField(*out_.PlayerName))
       out_.CutFields.push_back(title_ + ", line " + std::to_string(n) + ": " + FieldCutText("the player's name"));
+  } else if (key == "Result") {
+    out_.Result = Trim(value);
+    if (LimitField(*out_.Result))
+      out_.CutFields.push_back(title_ + ", line " + std::to_string(n) + ": " + FieldCutText("the result"));
   } else if (key == "PromoW" || key == "PromoB") {
     if (value.size() > 2 * kPromoEntries) return Fail(n, "more than 12 promotion squares");
     (key == "PromoW" ? out_.PromoW : out_.PromoB) = GameFileData::Promo{std::string(value), notation_};
@@ -301,6 +306,12 @@ std::string GameFileHeaderText(const GameState& g) {
   std::string name = OneLine(g.Opt.UserName);
   LimitField(name);  // as long as the reader takes
   line("PlayerName=" + name);
+  // The game's result, as it was recorded, for a game that has one.
+  if (PdnStandardResult(g.Flow.GameResult) != "*") {
+    std::string result = Trim(OneLine(g.Flow.GameResult));
+    LimitField(result);
+    line("Result=" + result);
+  }
   line("START");
   return out;
 }

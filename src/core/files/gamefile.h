@@ -47,6 +47,10 @@ struct GameFileData {
   std::optional<int32_t> Notation;
   std::optional<int32_t> UseClassic;
   std::optional<std::string> PlayerName;  // UTF-8, at most kFieldChars characters
+  // The game's result as recorded ("1-0", "0-1 adj", ...): the line
+  // "Result=", which the program writes before "START" for a game with a
+  // result (older readers skip it as an unknown key).
+  std::optional<std::string> Result;
   // One line for each field that was longer than its limit and was cut,
   // naming the file, the line and the field: the loader tells the user.
   std::vector<std::string> CutFields;
@@ -82,8 +86,9 @@ struct GameFileData {
 bool ParseGameFile(std::string_view bytes, std::string_view fileTitle, GameFileData& out,
                    FileProblem& problem);
 
-// The game in hand in the own format (CR LF line ends): the 57 fixed lines,
-// then the comments and the move lines. The square texts follow the
+// The game in hand in the own format (CR LF line ends): the 57 fixed lines
+// (a game with a result has its "Result=" line before "START"), then the
+// comments and the move lines. The square texts follow the
 // notation in force. Latin-1 bytes when every character fits, else UTF-8.
 std::string GameFileText(const GameState& g);
 

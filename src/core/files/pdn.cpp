@@ -288,7 +288,11 @@ int WrittenGameType(const GameState& g) {
 
 ForeignText ReadPdnText(std::string_view bytes) {
   ForeignText reading = ReadForeignText(bytes, GameStarts(bytes));
-  std::replace(reading.text.begin(), reading.text.end(), '\0', ' ');
+  // The end-of-file mark of DOS-era programs (Ctrl-Z) after the last game is
+  // no text. Read as a blank, like a NUL, it also ends nothing early where
+  // files were joined with their marks between them.
+  for (char& c : reading.text)
+    if (c == '\0' || c == '\x1A') c = ' ';
   return reading;
 }
 
@@ -685,7 +689,10 @@ int PdnGameTypeNumber(std::string_view variant) {
   return 0;
 }
 
-std::string PdnStandardResult(std::string_view result) {
+namespace {
+
+// The standard form of a result written whole, "*" when it is none.
+std::string WholeStandardResult(std::string_view result) {
   // "½" as "1/2": "½-½" and "½" alone are draws as "1/2-1/2" and "1/2" are.
   std::string r = ToUpper(HalvesAsDigits(Trim(result)));
   r.erase(std::remove(r.begin(), r.end(), ' '), r.end());
@@ -704,6 +711,19 @@ std::string PdnStandardResult(std::string_view result) {
   for (const char* k : kDraw)
     if (r == k) return "1/2-1/2";
   return "*";
+}
+
+}  // namespace
+
+std::string PdnStandardResult(std::string_view result) {
+  const std::string whole = WholeStandardResult(result);
+  if (whole != "*") return whole;
+  // A result followed by words of its own ("1-0 (time)", "0-1 adj", "½-½
+  // agreed"): the result it begins with.
+  const std::string t = HalvesAsDigits(Trim(result));
+  const size_t run = t.find_first_not_of("0123456789/-:+=");
+  if (run == std::string::npos || run == 0) return "*";
+  return WholeStandardResult(t.substr(0, run));
 }
 
 std::string PdnRulesTagValue(GameState& g) {
@@ -770,9 +790,9 @@ bool ParseFen(std::string_view fen, FenPosition& out) {
       if (!b.empty() && (b[0] == 'K' || b[0] == 'k')) b.erase(0, 1);  // "K1-K3"
       if (!AllDigits(a) || !AllDigits(b) || a.size() > 2 || b.size() > 2) return refuse(noSquare);
       const int lo = ValInt(a), hi = ValInt(b);
-      if (lo > 32 || hi > 32) {
-        out.squareAbove32 = true;
-        return refuse("the FEN names square " + std::to_string(lo > 32 ? lo : hi) +
+      if (lo < 1 || lo > 32 || hi > 32) {
+        out.squareAbove32 = lo > 32 || hi > 32;
+        return refuse("the FEN names square " + std::to_string(lo < 1 || lo > 32 ? lo : hi) +
                       ", and the squares are numbered 1 to 32");
       }
       if (hi < lo) return refuse("the FEN's range \"" + Excerpt(tok) + "\" runs backwards");

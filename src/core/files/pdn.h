@@ -46,7 +46,8 @@ std::string PdnRowText(const PdnTags& tags);
 std::array<std::string, 9> PdnRowColumns(const PdnTags& tags);
 
 // The bytes of a PDN file as text, game by game in the encoding each was
-// written in (ReadForeignText); a NUL byte counts as a blank.
+// written in (ReadForeignText); a NUL byte and the DOS end-of-file mark
+// (Ctrl-Z) count as blanks.
 ForeignText ReadPdnText(std::string_view bytes);
 
 // Lists the games of a PDN file (line ends CR LF, LF or CR), its bytes read
@@ -107,8 +108,10 @@ int PdnGameTypeNumber(std::string_view variant);
 
 // A game result as PDN writes it: "1-0", "0-1", "1/2-1/2", "*", or a result
 // of the two-point scoring ("2-0", "0-2", "1-1", "0-0"). Other spellings
-// ("1:0", "+/-", "white wins", "=", ...) become the standard one; a text that
-// names no result becomes "*".
+// ("1:0", "+/-", "white wins", "=", ...) become the standard one, as does a
+// result followed by words of its own ("1-0 (time)", "0-1 adj", "½-½
+// agreed": the result it begins with); a text that names no result becomes
+// "*".
 std::string PdnStandardResult(std::string_view result);
 
 // The value this program writes into its rules tag for the rules in force.
@@ -116,7 +119,7 @@ std::string PdnRulesTagValue(GameState& g);
 
 // A FEN set-up: the side to move and the pieces by square number.
 struct FenPiece {
-  int number = 0;  // 1..32; 0 names no square (nothing placed)
+  int number = 0;  // 1..32; 0 with an algebraic square
   int value = 0;   // +1/-1 man, +2/-2 king
   std::string square;  // an algebraic square in capitals ("C3") in place of a number
 };
@@ -129,7 +132,7 @@ struct FenPosition {
 // "B:W21,22,K30:B1,2." and the like (ranges such as 1-12 or K1-K3 count each
 // square; "W:Wc3,Ke5:Bd6" names algebraic squares). Sections of other letters
 // than W and B (":H0:F1") place nothing. False ("Illegal Setup!") for "W::.",
-// a value without a side to move, a square above 32, a square that is
+// a value without a side to move, a square number outside 1..32, a square that is
 // neither a number nor a letter and a digit, or one square named for two
 // different pieces ("B:W18:B18"); `why` then names the square or the reason.
 bool ParseFen(std::string_view fen, FenPosition& out);

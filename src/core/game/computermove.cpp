@@ -58,6 +58,9 @@ void MovePlayer::Play() {
   MoveString(g, m);
   if (!MakeMove(g, m)) return;  // cannot happen below the ply limits checked before the search
   RecordGameMove(g, m);
+  // Another game than a file recorded: its result is not the file's.
+  g.Flow.RecordedResult.clear();
+  g.Flow.GameResult.clear();
   g.Game.MaterialBalanceHistory[g.P.GamePly] = g.P.MaterialBalance[g.P.Ply];
   g.Game.BoardMaterialHistory[g.P.GamePly] = g.P.BoardMaterial[g.P.Ply];
 

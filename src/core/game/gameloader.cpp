@@ -312,7 +312,9 @@ std::string InNotation(GameState& g, const std::string& key) {
 // which the game played on from) does not end the game, nor hide its end.
 // A game that ends there is told as it opens, a draw as a win is, with its
 // box (whatever quiet value the move path gives a file's move); the draw's
-// note names it again beside the file's result.
+// note names it again beside the file's result. A result the file records
+// is the game's end there, with what the rules say beside it where they
+// judge otherwise (CheckGameOver).
 // `beforeGameOverTest`, when given, runs after the last move and before the
 // test that may end the game with a box.
 bool PlayFileMove(GameState& g, const std::string& text, MoveKind kind, bool trial, bool last, int route, int* fits,
@@ -437,6 +439,10 @@ bool Apply(GameState& g, const LoadPlan& p, int mode, bool trial, ReplayFailure*
            int* startSide = nullptr, std::vector<RouteFork>* forks = nullptr) {
   const bool variantChosen = p.pdn ? SetUpPdnGame(g, p, mode) : (SetUpOwnGame(g, p.own, mode), false);
   if (startSide) *startSide = g.P.SideToMove;
+  // The result the file records is the game's, whatever the rules in force
+  // say of its last position; "*" leaves the game to them.
+  const std::string& recorded = p.pdn ? p.tags.Result : p.own.Result ? *p.own.Result : std::string();
+  g.Flow.RecordedResult = PdnStandardResult(recorded) == "*" ? std::string() : recorded;
   bool decided = false;
   const int total = static_cast<int>(p.items->size());
   int done = 0;
@@ -794,6 +800,7 @@ void Finish(GameState& g, const LoadPlan& p, int mode, const std::string& path, 
     g.Flow.LoadedResult = t.Result;
     if (g.Flow.GameResult.empty()) g.Flow.GameResult = g.Flow.LoadedResult;
   }
+  if (!g.Flow.RecordedResult.empty()) g.Flow.GameResult = g.Flow.RecordedResult;
   SetPlayerNames(g, p, mode);
 
   if (mode != kLoadDoMoves) g.Flow.GameFileTitle = mode == kLoadOpening ? std::string() : p.title;
@@ -820,6 +827,7 @@ void Finish(GameState& g, const LoadPlan& p, int mode, const std::string& path, 
       std::string status = g.Flow.LoadedResult;
       if (!commentSeen) status += ";  no comments";
       if (!g.Driver.DrawNote.empty()) status += ";  " + g.Driver.DrawNote;
+      if (!g.Flow.ResultNote.empty()) status += ";  " + g.Flow.ResultNote;
       h.status(g.Skin.StatusPanel, status);
     }
     g.Flow.Caption = WindowCaption(p.title);

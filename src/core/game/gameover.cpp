@@ -1,5 +1,7 @@
 #include "core/game/gameover.h"
 
+#include <optional>
+
 #include "core/clock.h"
 #include "core/engine/evaluate.h"
 #include "core/engine/searchprogress.h"
@@ -21,6 +23,42 @@ bool DrawReasonEndsGame(const GameState& g, int firstCount) {
   if (g.Opt.KingVersusKing == 1 && reason == 3 && firstCount == 0) return true;
   if (g.Rules.ThreeKings == 1 && reason == 4) return true;
   return g.Rules.TwoKings == 1 && reason == 5;
+}
+
+// The outcome the file of a loaded game records, at the game's last
+// position while its record is the one loaded; none elsewhere.
+std::optional<int> RecordedOutcomeHere(const GameState& g) {
+  if (g.Flow.RecordedResult.empty() || g.P.GamePly != g.Game.GameLength) return std::nullopt;
+  return ResultOutcome(g, g.Flow.RecordedResult);
+}
+
+// The recorded result stays the game's result, also where a position on the
+// way ends the game shown: the game as a whole is what a save writes.
+class RecordedResultKept {
+ public:
+  explicit RecordedResultKept(GameState& g) : g_(g) {}
+  ~RecordedResultKept() {
+    if (!g_.Flow.RecordedResult.empty()) g_.Flow.GameResult = g_.Flow.RecordedResult;
+  }
+  RecordedResultKept(const RecordedResultKept&) = delete;
+  RecordedResultKept& operator=(const RecordedResultKept&) = delete;
+
+ private:
+  GameState& g_;
+};
+
+// The end of a game whose recorded outcome the rules in force judge
+// otherwise (`rules`, the text they would tell): the recorded result, told
+// as the game's end, with the rules' word beside it.
+void AnnounceRecordedEnd(GameState& g, int recorded, const std::string& rules) {
+  g.Flow.GameResult = g.Flow.RecordedResult;
+  const std::string text = OutcomeText(recorded);
+  const double score = recorded == 0 ? 0.5 : UserPlaysColour(g, recorded == 1 ? "white" : "black") == 1 ? 1.0 : 0.0;
+  UpdateRating(g, score);
+  g.Flow.ResultNote = "the rules in force say: " + rules;
+  ShowStatus(g, text + "  (" + g.Flow.ResultNote + ")");
+  g.host->message(Icon::Exclamation, GameEndTitle(g),
+                  text + "\r\nThe rules in force say: " + rules + g.Rating.RatingMessage);
 }
 
 }  // namespace
@@ -65,7 +103,22 @@ void CheckGameOver(GameState& g, int quiet, GameOverPause pause) {
   h.setCommandEnabled(Command::LegalMoves, false);
   h.refresh(View::Board);
 
-  if (g.Eval.NoLegalDrawFlag == 1) {
+  const bool whiteWon = g.Rules.AntiMode == 1 ? g.P.SideToMove == 1 : g.P.SideToMove != 1;
+  const bool noMoveDraw = g.Eval.NoLegalDrawFlag == 1;
+  const int judged = noMoveDraw || g.Draw.DrawReason != 0 ? 0 : whiteWon ? 1 : -1;
+  // A loaded game's recorded result stands, told beside what the rules say
+  // where they judge its last position otherwise.
+  if (const std::optional<int> recorded = RecordedOutcomeHere(g); recorded && *recorded != judged) {
+    if (noMoveDraw) g.Eval.NoLegalDrawFlag = 0;
+    const std::string rules = noMoveDraw ? std::string("It's a draw!")
+                              : judged == 0 ? DrawAnnouncementText(g.Draw.DrawReason)
+                                            : OutcomeText(judged);
+    AnnounceRecordedEnd(g, *recorded, rules);
+    return;
+  }
+  // The end the rules give; a recorded result they agree with keeps its words.
+  const RecordedResultKept kept(g);
+  if (noMoveDraw) {
     g.Eval.NoLegalDrawFlag = 0;
     SetGameResult(g, 2);
     ShowStatus(g, "It's a draw!");
@@ -80,7 +133,6 @@ void CheckGameOver(GameState& g, int quiet, GameOverPause pause) {
     return;
   }
   SetGameResult(g, 0);
-  const bool whiteWon = g.Rules.AntiMode == 1 ? g.P.SideToMove == 1 : g.P.SideToMove != 1;
   // A win by a variant rule while both sides still have pieces and moves:
   // the result names the winner all the same, so a saved game carries it.
   if (g.Flow.GameResult.empty()) SetWinResult(g, whiteWon ? 1 : -1);
@@ -112,6 +164,7 @@ void HandleDrawOffer(GameState& g) {
   UpdateRating(g, 0.5);
   h.message(Icon::Exclamation, "Congratulations", "OK... It's a draw!" + g.Rating.RatingMessage);
   SetGameResult(g, 2);
+  g.Flow.RecordedResult.clear();  // the players decided it now
   g.Flow.GameOver = 1;
   ShowStatus(g, "It's a draw!");
   DisableEndOfGameCommands(g);
@@ -136,6 +189,7 @@ void ResignGame(GameState& g) {
   g.host->message(Icon::Exclamation, "Congratulations", "OK... Computer wins!" + g.Rating.RatingMessage);
   g.Flow.GameOver = 1;
   SetWinResult(g, -ResigningSide(g));
+  g.Flow.RecordedResult.clear();  // the players decided it now
   ShowStatus(g, "Computer wins!");
   DisableEndOfGameCommands(g);
 }

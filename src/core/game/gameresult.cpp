@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "core/engine/searchprogress.h"
+#include "core/files/pdn.h"
 #include "core/rules/drawrules.h"
 #include "core/rules/movegen.h"
 
@@ -41,6 +42,20 @@ void SetGameResult(GameState& g, int mode) {
 void SetWinResult(GameState& g, int winnerSide) {
   const int firstMover = g.Rules.BlackStarts == 1 ? -1 : 1;
   g.Flow.GameResult = winnerSide == firstMover ? "1-0" : "0-1";
+}
+
+std::optional<int> ResultOutcome(const GameState& g, std::string_view result) {
+  const std::string r = PdnStandardResult(result);
+  const int firstMover = g.Rules.BlackStarts == 1 ? -1 : 1;
+  if (r == "1-0" || r == "2-0") return firstMover;
+  if (r == "0-1" || r == "0-2") return -firstMover;
+  if (r == "1/2-1/2" || r == "1-1") return 0;
+  return std::nullopt;
+}
+
+std::string OutcomeText(int outcome) {
+  if (outcome == 0) return "It's a draw!";
+  return outcome == 1 ? "White wins!" : "Black wins!";
 }
 
 void EndGameDecidedBeforeSearch(GameState& g, const DriverRun& run) {

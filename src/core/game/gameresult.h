@@ -2,7 +2,9 @@
 // winner, or from what the engine found before any search.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/engine/rootdriver.h"
 #include "core/state.h"
@@ -17,6 +19,14 @@ void SetGameResult(GameState& g, int mode);
 // however it was decided (a resignation, a win by a variant rule): "1-0"
 // when the first mover won, else "0-1".
 void SetWinResult(GameState& g, int winnerSide);
+
+// What a result text says: the winner (+1 White, -1 Black) or 0 for a
+// draw, read by the result it begins with ("1-0 (time)" as "1-0"), "1-0" and
+// "2-0" naming the first mover; none for an open game ("*"), "0-0" or a text
+// that names no result.
+std::optional<int> ResultOutcome(const GameState& g, std::string_view result);
+// "White wins!", "Black wins!" or "It's a draw!" for an outcome.
+std::string OutcomeText(int outcome);
 
 // A game the engine found decided before any search (run.decided) ends: the
 // result set (the draw reason of the move limit recorded), GameOver; after a

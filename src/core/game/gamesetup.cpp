@@ -164,6 +164,8 @@ void ResetDisplays(GameState& g) {
   g.Search.EngineOutputText = "no calculation";
   g.Flow.CommentText.clear();
   g.Flow.GameResult.clear();
+  g.Flow.RecordedResult.clear();
+  g.Flow.ResultNote.clear();
   g.Flow.Busy = 0;
   g.Flow.BestScore = 0;
   g.Search.HintFrom = 0;

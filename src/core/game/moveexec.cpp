@@ -362,6 +362,8 @@ void PlayedMoveSequence(GameState& g, MoveSource source, const MoveFollowUps& f)
   g.Driver.MoveListCount = ply - 1;
   g.Game.GameLength = ply;
   g.Flow.GameResult.clear();
+  // A move of the user's makes another game than the file recorded.
+  if (!fromFile) g.Flow.RecordedResult.clear();
   h.refresh(View::Board);
 
   SetPhaseThresholds(g);

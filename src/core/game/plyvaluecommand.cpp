@@ -65,6 +65,7 @@ bool EnterRowMove(GameState& g, int r) {
   if (ply + 1 < kGameTables) g.Game.GameMoves[ply + 1].From = 0;
   SetPhaseThresholds(g);
   g.Flow.GameResult.clear();
+  g.Flow.RecordedResult.clear();
   const int row = (ply + 1) / 2, side = ply % 2 == 1 ? 0 : 1;
   g.Game.GameRecord[row][side] = ToLower(g.Game.GameRecord[row][side]);
   g.Game.GameRecord[row][2 + side] = "2";

@@ -28,7 +28,8 @@ void DisableCommandsWhileThinking(GameState& g) {
 void BeginThinking(GameState& g, bool keepListCommands) {
   g.Flow.PiecePicked = 0;
   g.Flow.GameStarted = 1;
-  g.Flow.GameResult.clear();
+  // Until a move changes the record, a loaded game keeps the result its file records.
+  g.Flow.GameResult = g.Flow.RecordedResult;
   if (!keepListCommands) Enable(*g.host, {Command::MoveList, Command::RootScores, Command::LegalMoves}, false);
   DisableCommandsWhileThinking(g);
 }

@@ -601,6 +601,10 @@ TEST_F(GameFilesTest, ARefusedFenNamesTheSquareOrTheReason) {
   } cases[] = {
       {"[GameType \"21\"]\n[FEN \"B:W33:B1\"]", "the FEN names square 33, and the squares are numbered 1 to 32."},
       {"[GameType \"21\"]\n[FEN \"B:W1-40:B31\"]", "the FEN names square 40, and the squares are numbered 1 to 32."},
+      // No square has the number 0: the piece is refused, not left out.
+      {"[GameType \"21\"]\n[FEN \"B:W0:B5\"]", "the FEN names square 0, and the squares are numbered 1 to 32."},
+      {"[SetUp \"1\"]\n[FEN \"B:W18:BK0,5\"]", "the FEN names square 0, and the squares are numbered 1 to 32."},
+      {"[SetUp \"1\"]\n[FEN \"B:W0-3:B5\"]", "the FEN names square 0, and the squares are numbered 1 to 32."},
       {"[SetUp \"1\"]\n[FEN \"W::.\"]", "the FEN \"W::.\" places no piece: the board is empty."},
       {"[SetUp \"1\"]\n[FEN \"Q:W1:B2\"]", "the FEN \"Q:W1:B2\" does not begin with the side to move, W: or B:."},
       {"[SetUp \"1\"]\n[FEN \"W:W3x:B1\"]", "the FEN's \"3x\" names no square."},
@@ -615,6 +619,48 @@ TEST_F(GameFilesTest, ARefusedFenNamesTheSquareOrTheReason) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].title, "Error");
     EXPECT_EQ(host.messages[0].text, std::string("Illegal Setup!\r\nfen.pdn, game 1 (line 5): ") + c.why);
+  }
+}
+
+// The end-of-file mark (Ctrl-Z) that DOS-era programs wrote after the last
+// game ends the file: the last game loads with its result; a mark between
+// files joined together hides none of the games after it.
+TEST_F(GameFilesTest, ACtrlZAfterTheLastGameEndsTheFile) {
+  const std::string game1 = "[Event \"one\"]\r\n[Result \"1-0\"]\r\n\r\n1. 11-15 23-19 2. 8-11 1-0";
+  const std::string game2 = "[Event \"two\"]\r\n\r\n1. 9-13 22-18 0-1";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> results;  // of each game listed
+    int plies;                         // of the last game
+  } cases[] = {
+      {"after the result", game1 + "\x1A", {"1-0"}, 3},
+      {"on a line of its own", game1 + "\r\n\x1A", {"1-0"}, 3},
+      {"padding a record", game1 + "\r\n\x1A\x1A\x1A\x1A", {"1-0"}, 3},
+      // The result read from the move text alone, with no Result tag.
+      {"after the result, no Result tag", game2 + "\x1A", {"0-1"}, 2},
+      {"between joined files", game1 + "\r\n\x1A" + game2 + "\x1A", {"1-0", "0-1"}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PdnFile file;
+    FileProblem problem;
+    ASSERT_TRUE(ReadPdnFile(c.bytes, "dos.pdn", file, problem)) << problem.text;
+    std::vector<std::string> results;
+    for (const PdnGame& game : file.games) results.push_back(game.tags.Result);
+    EXPECT_EQ(results, c.results);
+    Write("dos.pdn", c.bytes);
+    host.messages.clear();
+    GameState t;
+    Restart(t);
+    InitGame(t);
+    const int last = static_cast<int>(file.games.size());
+    ASSERT_TRUE(LoadGame(t, kLoadOpen, Path("dos.pdn"), "dos.pdn", [last](const PdnFile&, bool, std::string*) {
+      return last;
+    })) << (host.messages.empty() ? "" : host.messages.back().text);
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front().text;
+    EXPECT_EQ(t.Game.GameLength, c.plies);
+    EXPECT_EQ(t.Flow.GameResult, c.results.back());
   }
 }
 

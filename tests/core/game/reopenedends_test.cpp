@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/files/gamefile.h"
+#include "core/files/gamesave.h"
+#include "core/files/pdn.h"
 #include "core/game/gameloader.h"
 #include "core/game/gameover.h"
 #include "core/game/moveexec.h"
@@ -86,9 +88,9 @@ class ReopenedEndsTest : public testing::ShippedVariantsTest {
  protected:
   // The game set up and played by two players through the move path, as far
   // as it goes under the options of `s`.
-  static void Play(GameState& s, const char* setup, const std::vector<std::string>& moves) {
+  static void Play(GameState& s, const char* setup, const std::vector<std::string>& moves, int side = 1) {
     std::string error;
-    ASSERT_TRUE(SetupAnalysisPosition(s, "American Checkers", setup, 1, &error)) << error;
+    ASSERT_TRUE(SetupAnalysisPosition(s, "American Checkers", setup, side, &error)) << error;
     s.Opt.PlayMode = 1;
     s.Opt.Notation = 0;
     MoveFollowUps f;
@@ -260,6 +262,179 @@ TEST_F(ReopenedEndsTest, OneKingEachEndsTheGameUnderEveryOptionPair) {
         for (const auto& m : shown.messages) told.push_back(m.text);
         EXPECT_EQ(told, o.box ? std::vector<std::string>{box} : std::vector<std::string>{});
       }
+    }
+  }
+}
+
+// A PDN text with another result: the Result tag's value `tag`, the move
+// text ending in `marker`.
+std::string WithResult(const std::string& pdn, const std::string& tag, const std::string& marker) {
+  const std::string head = "[Result \"";
+  const size_t at = pdn.find(head);
+  EXPECT_NE(at, std::string::npos) << pdn;
+  const size_t from = at + head.size(), to = pdn.find('"', from);
+  const std::string old = pdn.substr(from, to - from);
+  const std::string end = " " + old + "\r\n\r\n";
+  EXPECT_TRUE(pdn.ends_with(end)) << pdn;
+  std::string out = pdn.substr(0, pdn.size() - end.size()) + " " + marker + "\r\n\r\n";
+  return out.replace(from, to - from, tag);
+}
+
+// Games that a file records with another result than the rules in force
+// give their last position, Black moving first (so "1-0" is Black's win):
+// the recorded result is the game's, opened from PDN, saved in the own
+// format and opened from it, saved as PDN again, and after stepping back and
+// forward into the last position. The box and the status bar tell it, the
+// rules' word beside it. The same game left open ("*") ends as the rules say.
+TEST_F(ReopenedEndsTest, ARecordedResultStandsWhereTheRulesJudgeOtherwise) {
+  // A man each: White's on c3, Black's on d4, which takes it.
+  constexpr const char* kManEach = "0000000000000000001000000002000000000000000000000000000000000000";
+  const struct {
+    const char* what;
+    const char* setup;
+    std::vector<std::string> moves;
+    const char* recorded;  // the Result tag
+    const char* standard;  // the result as PDN writes it
+    const char* told;      // what the recorded result says
+    const char* rules;     // what the rules in force say
+  } cases[] = {
+      {"one king each, White's win", kOneKingEach, {"E5F6", "B2C3"}, "0-1", "0-1", "White wins!",
+       "It's a draw! King versus King"},
+      {"third repetition, Black's win", kKingAndMan, Interleave(Walk({"E5", "F6"}, 5), Walk({"B2", "C3"}, 4)),
+       "1-0", "1-0", "Black wins!", "It's a draw! Triple Repetition"},
+      {"adjudicated on a repetition", kKingAndMan, Interleave(Walk({"E5", "F6"}, 5), Walk({"B2", "C3"}, 4)),
+       "0-1 adj", "0-1", "White wins!", "It's a draw! Triple Repetition"},
+      {"White has no piece left, drawn", kManEach, {"D4B2"}, "\xC2\xBD-\xC2\xBD agreed", "1/2-1/2",
+       "It's a draw!", "Black wins!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = Fresh();
+    s->Opt.ChessDrawRules = 0;
+    s->Opt.KingVersusKing = 0;
+    Play(*s, c.setup, c.moves, -1);
+    ASSERT_EQ(s->P.GamePly, static_cast<int>(c.moves.size()));
+    std::filesystem::remove(Path("played.pdn"));
+    ASSERT_TRUE(SaveGame(*s, Path("played.pdn"), "played.pdn"));
+    const std::string played = Read("played.pdn");
+    const size_t plies = c.moves.size();
+
+    // Opened with the default options ("Chess draw rules" and "King versus
+    // King" on), as a collector's file: `atBox` sees the result as the box
+    // comes up.
+    auto open = [&](const std::string& file, ShownHost& shown, std::vector<std::string>* resultAtBox) {
+      auto t = Fresh();
+      t->host = &shown;
+      const GameState* opened = t.get();
+      shown.atBox = [opened, resultAtBox] {
+        if (resultAtBox) resultAtBox->push_back(opened->Flow.GameResult);
+      };
+      EXPECT_TRUE(LoadGame(*t, kLoadOpen, Path(file), file))
+          << (shown.messages.empty() ? "" : shown.messages.back().text);
+      shown.atBox = nullptr;
+      return t;
+    };
+    auto told = [](const ShownHost& shown) {
+      std::vector<std::string> out;
+      for (const auto& m : shown.messages) out.push_back(m.text);
+      return out;
+    };
+    const std::string box = std::string(c.told) + "\r\nThe rules in force say: " + c.rules;
+
+    {
+      SCOPED_TRACE("left open");
+      Write("open.pdn", WithResult(played, "*", "*"));
+      ShownHost shown;
+      auto t = open("open.pdn", shown, nullptr);
+      EXPECT_EQ(t->Flow.GameOver, 1);
+      EXPECT_EQ(told(shown), std::vector<std::string>{c.rules});
+    }
+
+    Write("recorded.pdn", WithResult(played, c.recorded, c.standard));
+    ShownHost shown;
+    std::vector<std::string> resultAtBox;
+    auto t = open("recorded.pdn", shown, &resultAtBox);
+    ASSERT_EQ(t->P.GamePly, static_cast<int>(plies));
+    EXPECT_EQ(t->Flow.GameOver, 1);
+    EXPECT_EQ(t->Flow.GameResult, c.recorded);
+    EXPECT_EQ(resultAtBox, std::vector<std::string>{c.recorded});
+    EXPECT_EQ(told(shown), std::vector<std::string>{box});
+    EXPECT_EQ(shown.statusText, std::string(c.recorded) + ";  no comments;  the rules in force say: " + c.rules);
+    EXPECT_TRUE(t->Driver.LegalMoveLines.empty());
+
+    // Back one move and forward again into the last position.
+    shown.messages.clear();
+    GotoMove(*t, 1, 0, 0);
+    EXPECT_EQ(t->Flow.GameOver, 0);
+    StepForward(*t);
+    EXPECT_EQ(t->Flow.GameOver, 1);
+    EXPECT_EQ(told(shown), std::vector<std::string>{box});
+    EXPECT_EQ(t->Flow.GameResult, c.recorded);
+
+    // The own format keeps the result as recorded.
+    std::filesystem::remove(Path("kept.tvn"));
+    ASSERT_TRUE(SaveGame(*t, Path("kept.tvn"), "kept.tvn"));
+    ShownHost ownShown;
+    auto u = open("kept.tvn", ownShown, nullptr);
+    ASSERT_EQ(u->P.GamePly, static_cast<int>(plies));
+    EXPECT_EQ(u->Flow.GameOver, 1);
+    EXPECT_EQ(u->Flow.GameResult, c.recorded);
+    EXPECT_EQ(told(ownShown), std::vector<std::string>{box});
+    EXPECT_EQ(ownShown.statusText, std::string(c.told) + "  (the rules in force say: " + c.rules + ")");
+
+    // And PDN in its standard form, in the tag and after the moves.
+    std::filesystem::remove(Path("again.pdn"));
+    ASSERT_TRUE(SaveGame(*u, Path("again.pdn"), "again.pdn"));
+    const std::string again = Read("again.pdn");
+    EXPECT_NE(again.find("[Result \"" + std::string(c.standard) + "\"]\r\n"), std::string::npos) << again;
+    EXPECT_TRUE(again.ends_with(" " + std::string(c.standard) + "\r\n\r\n")) << again;
+    ShownHost againShown;
+    auto v = open("again.pdn", againShown, nullptr);
+    EXPECT_EQ(v->Flow.GameResult, c.standard);
+    EXPECT_EQ(told(againShown), std::vector<std::string>{box});
+  }
+}
+
+// A result tag with words after the result ("1-0 (time)") in a game the
+// rules do not end: the result it begins with is the game's, saved again as
+// PDN writes results, and word for word in the own format.
+TEST_F(ReopenedEndsTest, AResultWithWordsAfterItIsKeptOnEverySave) {
+  const struct {
+    const char* tag;
+    const char* standard;
+  } cases[] = {
+      {"1-0 (time)", "1-0"},
+      {"0-1 adj", "0-1"},
+      {"\xC2\xBD-\xC2\xBD agreed", "1/2-1/2"},
+      {"1/2-1/2 (agreed)", "1/2-1/2"},
+      {"2-0 forfeit", "2-0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    Write("words.pdn", std::string("[Event \"club\"]\r\n[Result \"") + c.tag + "\"]\r\n\r\n1. 11-15 23-19 " +
+                           c.standard + "\r\n\r\n");
+    auto t = Fresh();
+    ASSERT_TRUE(LoadGame(*t, kLoadOpen, Path("words.pdn"), "words.pdn"));
+    ASSERT_EQ(t->P.GamePly, 2);
+    EXPECT_EQ(t->Flow.GameOver, 0);
+    EXPECT_EQ(t->Flow.GameResult, c.tag);
+    for (const std::string file : {"saved.pdn", "saved.tvn"}) {
+      SCOPED_TRACE(file);
+      std::filesystem::remove(Path(file));
+      ASSERT_TRUE(SaveGame(*t, Path(file), file));
+      const std::string text = Read(file);
+      if (file == "saved.pdn") {
+        EXPECT_NE(text.find("[Result \"" + std::string(c.standard) + "\"]\r\n"), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with(" " + std::string(c.standard) + "\r\n\r\n")) << text;
+      } else {
+        GameFileData d;
+        FileProblem problem;
+        ASSERT_TRUE(ParseGameFile(text, file, d, problem)) << problem.text;
+        EXPECT_EQ(d.Result, std::optional<std::string>(c.tag)) << text;
+      }
+      auto u = Fresh();
+      ASSERT_TRUE(LoadGame(*u, kLoadOpen, Path(file), file));
+      EXPECT_EQ(u->Flow.GameResult, file == "saved.pdn" ? c.standard : c.tag);
     }
   }
 }
