@@ -251,7 +251,6 @@ class SearchWindowsTest : public QObject {
 
     w->commands()->entry(command.toLatin1().constData())->trigger();
     QCOMPARE(g.Flow.Busy, 0);
-    VerifyIdle(w->progressBar());
     if (command == "problems") {
       QVERIFY2(ProblemWindow(*w)->summary()->text().contains("no legal move"),
                qPrintable(ProblemWindow(*w)->summary()->text()));
@@ -259,9 +258,10 @@ class SearchWindowsTest : public QObject {
     } else {
       FrmPV* pv = PlyValueWindow(*w);
       QVERIFY(pv && pv->isVisible());
-      VerifyIdle(pv->progress());
       QCOMPARE(pv->outputLabel()->text(), QStringLiteral("Done!"));
+      VerifyIdle(pv->progress());
     }
+    VerifyIdle(w->progressBar());
   }
 
   // The box that says the computer has won stands over an empty bar: the
