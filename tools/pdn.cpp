@@ -11,8 +11,9 @@
 // each game's then given as "  encoding NAME" under its line), and under each
 // game's line every tag of the game follows as '  [Name "Value"]', in UTF-8.
 // The exit status is 0 when the file could be read (whatever its games
-// hold), 1 when it could not or the output could not all be written, 2 for
-// a wrong command line.
+// hold), 1 when it or the variant NAME could not or the output could not all
+// be written, 2 for a wrong command line. --help prints what the tool does
+// and exits with 0.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "core/files/pdn.h"
 #include "core/game/gameloader.h"
 #include "core/game/gamesetup.h"
+#include "core/game/toolsetup.h"
 #include "core/rules/notation.h"
 #include "core/state.h"
 #include "toolsupport.h"
@@ -45,9 +47,48 @@ std::string OneLine(const std::string& text) {
   return out;
 }
 
+constexpr const char kUsage[] = "usage: morventa8-pdn [--variant NAME] [--tags] FILE\n";
+
 int Usage() {
-  std::fprintf(stderr, "usage: morventa8-pdn [--variant NAME] [--tags] FILE\n");
+  std::fputs(kUsage, stderr);
   return 2;
+}
+
+int Help() {
+  std::fputs(kUsage, stdout);
+  std::fputs(
+      "Reads every game of the PDN file FILE as the program's Open command does,\n"
+      "replays its main line and prints one line per game.\n"
+      "\n"
+      "  --variant NAME  open every game as the variant NAME, as \"Open as\" does:\n"
+      "                  the name of a variant file in variants/ without \".ini\"\n"
+      "                  (\"Russian Checkers\"); without it each game's own tags\n"
+      "                  choose. A variant file that cannot be read stops the tool.\n"
+      "  --tags          first print \"encoding NAME\", the encoding the file was\n"
+      "                  read in (\"mixed\" when its games differ; each game's then\n"
+      "                  follows its line as \"  encoding NAME\"), and under each\n"
+      "                  game's line its tags as '  [Name \"Value\"]', in UTF-8.\n"
+      "  --help          print this text.\n"
+      "\n"
+      "A game read and replayed:\n"
+      "  game N ok plies P result R setup DIGITS side w|b\n"
+      "    N       the game's number in the file, from 1\n"
+      "    P       the plies of its main line replayed\n"
+      "    R       its result as a PDN Result tag gives it: 1-0, 0-1, 1/2-1/2, ...,\n"
+      "            or * when it has none\n"
+      "    DIGITS  the position after its last move, one digit per square from a1\n"
+      "            to h1, then a2 to h2, up to h8: 0 empty, 1 white man, 2 black\n"
+      "            man, 3 white king, 4 black king (morventa8-perft --setup takes it)\n"
+      "    w|b     the side to move there: White or Black\n"
+      "A game refused:\n"
+      "  game N refused line L: MESSAGE\n"
+      "    L       the line of the file the refusal is about; MESSAGE what is wrong\n"
+      "\n"
+      "Exit status: 0 when the file was read (whatever its games hold), 1 when the\n"
+      "file or the variant file could not be read or the output could not all be\n"
+      "written (the reason on standard error), 2 for a wrong command line.\n",
+      stdout);
+  return 0;
 }
 
 // The tool itself (see RunTool).
@@ -56,6 +97,7 @@ int Run(int argc, char** argv) {
   bool tags = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--help") return Help();
     if (a == "--variant" && i + 1 < argc && variant.empty()) {
       variant = argv[++i];
     } else if (a == "--tags" && !tags) {
@@ -73,6 +115,18 @@ int Run(int argc, char** argv) {
   g->host = &host;
   g->ProgramFolder = m8tools::ProgramFolder(argv[0]);
   m8::InitGame(*g);
+  // The variant every game is opened as must be one the program can read:
+  // without it, not one game could be.
+  if (!variant.empty()) {
+    auto probe = std::make_unique<m8::GameState>();
+    probe->host = &host;
+    probe->ProgramFolder = g->ProgramFolder;
+    std::string error;
+    if (!m8::SetupVariantStart(*probe, variant, &error)) {
+      std::fprintf(stderr, "morventa8-pdn: %s\n", OneLine(error).c_str());
+      return 1;
+    }
+  }
 
   const std::string title = std::filesystem::path(path).filename().string();
   const m8::FileRead read = m8::ReadFileChecked(path, m8::kMaxGameFileBytes);

@@ -148,6 +148,56 @@ class FileCommandsTest : public QObject {
     QVERIFY(again.messages.last().contains("broken.tvn, line 2"));
   }
 
+  // The save dialog's file type decides the format: a name typed without an
+  // extension gets the type's, a name typed with one keeps it and its format.
+  // The file then opens again under its own type.
+  void aSavedFileHasTheFormatOfItsType_data() {
+    QTest::addColumn<QString>("fileType");  // "" when the dialog's first type stays
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("pdn");
+    const QString own = "Morventa File (*.tvn)", pdn = "Portable Draughts Notation File (*.pdn)";
+    QTest::newRow("PDN chosen, no extension") << pdn << "second" << "second.pdn" << true;
+    QTest::newRow("first type, no extension") << "" << "mygame" << "mygame.tvn" << false;
+    QTest::newRow("own chosen, a final dot") << own << "dotted." << "dotted.tvn" << false;
+    QTest::newRow("PDN chosen, own extension") << pdn << "kept.tvn" << "kept.tvn" << false;
+    QTest::newRow("own chosen, PDN extension") << own << "games.PDN" << "games.PDN" << true;
+    QTest::newRow("PDN chosen, another extension") << pdn << "notes.txt" << "notes.txt" << false;
+  }
+
+  void aSavedFileHasTheFormatOfItsType() {
+    QFETCH(QString, fileType);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(bool, pdn);
+    QTemporaryDir dir;
+    Boxes boxes;
+    QString chosen;
+    auto w = Start(dir.path(), boxes, 15, [&](MainWindowOptions& o) {
+      o.boxes.askYesNo = [](const QString&, const QString&) { return true; };
+      o.fileDialog = [&chosen](const QString&, const QString&, bool) { return chosen; };
+      o.saveFileType = [&fileType] { return fileType; };
+    });
+    PlayOpening(w->state());
+    chosen = dir.path() + "/" + typed;
+    w->onSaveRequested();
+    QCOMPARE(QDir(dir.path()).entryList({typed + "*"}, QDir::Files), QStringList{written});
+    const QByteArray bytes = ReadFile(dir.path() + "/" + written);
+    QVERIFY2(bytes.startsWith("TAVRIN Version=") == !pdn, bytes.constData());
+    QVERIFY2(bytes.contains("[Result \"*\"]") == pdn, bytes.constData());
+    QCOMPARE(w->windowTitle(), " Morventa8 1.58 - " + written);
+
+    // Opened again (the open dialog names the file as it is on disk).
+    chosen = dir.path() + "/" + written;
+    w->NewGameCommand(0);
+    QCOMPARE(w->state().Game.GameLength, 0);
+    std::unique_ptr<wait_test::Poll> answer;
+    if (pdn)
+      answer = dialogs_test::WhenModal<DlgPdn>([](DlgPdn* d) { d->findChild<QPushButton*>("OKButton")->click(); });
+    w->onOpenRequested();
+    QCOMPARE(w->state().Game.GameLength, 3);
+  }
+
   // The caption names the file the game is in: a save that wrote nothing
   // (refused, declined or cancelled) leaves it and the game's file as they were.
   void aSaveThatWritesNothingLeavesTheCaption() {

@@ -2,12 +2,13 @@
 // and the Problems/Combinations search stop when their window closes and give
 // the commands back; the progress bars are empty once nothing runs.
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include "app/dialogs/frmproblem.h"
+#include "app/board_mouse.h"
 #include "app/dialogs/frmpv.h"
-#include "app/window_fixture.h"
 #include "core/game/gameloader.h"
 
 namespace {
@@ -59,6 +60,29 @@ std::unique_ptr<WhenReady> CancelIfStillRunning(MainWindow& w, bool& stillRunnin
     stillRunning = true;
     w.commands()->entry("mnu_Play_Cancel")->trigger();
   });
+}
+
+// A bar at rest: empty, over a range of at least one step (Qt draws an
+// empty range as a moving busy bar, redrawn as long as it shows).
+void VerifyIdle(const QProgressBar* bar) {
+  QCOMPARE(bar->minimum(), 0);
+  QVERIFY2(bar->maximum() > 0, qPrintable(QString::number(bar->maximum())));
+  QCOMPARE(bar->value(), 0);
+}
+
+// Clears the board but for `pieces` (square number, piece), `side` to move,
+// as the position editor leaves it.
+void SetUp(MainWindow& w, std::initializer_list<std::pair<const char*, int>> pieces, int side) {
+  GameState& g = w.state();
+  g.Opt.Notation = 1;
+  for (int& v : g.board)
+    if (v != kOffBoard) v = 0;
+  for (const auto& [square, piece] : pieces) g.board[Cell(w, square)] = piece;
+  g.P.SideToMove = side;
+  g.Flow.PositionPreset = 1;
+  SetupPositionState(g);
+  g.Flow.PositionPreset = 0;
+  w.DrawBoard(0);
 }
 
 }  // namespace
@@ -160,7 +184,8 @@ class SearchWindowsTest : public QObject {
     QVERIFY(p->problemText()->toPlainText().isEmpty());
     VerifyCommandsBack(*w);
     QCOMPARE(w->progressBar()->value(), 0);
-    QCOMPARE(w->statusPanel(1)->text(), QString());
+    // The status bar still says whose move it is.
+    QCOMPARE(w->statusPanel(1)->text(), QStringLiteral("Black moves"));
     // Escape closes the window once the search is over.
     QTest::keyClick(p->problemText(), Qt::Key_Escape);
     QVERIFY(!p->isVisible());
@@ -196,6 +221,80 @@ class SearchWindowsTest : public QObject {
     QVERIFY2(p->summary()->text().contains("Stopped after depth"), qPrintable(p->summary()->text()));
     VerifyCommandsBack(*w);
     QCOMPARE(w->progressBar()->value(), 0);
+  }
+
+  // A finished game leaves nothing to search: the window says so, the bars
+  // rest empty (no busy bar keeping an idle program drawing) and the status
+  // bar keeps the result.
+  void aFinishedGameLeavesTheBarsAtRest_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Problems/Combinations") << "problems";
+    QTest::newRow("ply value table") << "plyvaluetable";
+  }
+
+  void aFinishedGameLeavesTheBarsAtRest() {
+    QFETCH(QString, command);
+    QTemporaryDir dir;
+    Boxes boxes;
+    auto w = Start(dir.path(), boxes);
+    GameState& g = w->state();
+    g.Opt.PlyValueDepth = 4;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), wait_test::kWaitMs));
+    // Black takes White's last man.
+    SetUp(*w, {{"11", -1}, {"15", 1}}, -1);
+    w->moveBox()->setText("11x18");
+    QTest::keyClick(w->moveBox(), Qt::Key_Return);
+    QCOMPARE(g.Flow.GameOver, 1);
+    const QString result = w->statusPanel(1)->text();
+    QCOMPARE(result, QStringLiteral("Black wins!"));
+
+    w->commands()->entry(command.toLatin1().constData())->trigger();
+    QCOMPARE(g.Flow.Busy, 0);
+    if (command == "problems") {
+      QVERIFY2(ProblemWindow(*w)->summary()->text().contains("no legal move"),
+               qPrintable(ProblemWindow(*w)->summary()->text()));
+      QCOMPARE(w->statusPanel(1)->text(), result);
+    } else {
+      FrmPV* pv = PlyValueWindow(*w);
+      QVERIFY(pv && pv->isVisible());
+      QCOMPARE(pv->outputLabel()->text(), QStringLiteral("Done!"));
+      VerifyIdle(pv->progress());
+    }
+    VerifyIdle(w->progressBar());
+  }
+
+  // The box that says the computer has won stands over an empty bar: the
+  // search that found the win is over.
+  void theBarIsEmptyUnderTheBoxOfAGameTheComputerWon() {
+    QTemporaryDir dir;
+    Boxes boxes;
+    std::unique_ptr<MainWindow> w;
+    bool barSeen = false;
+    int valueAtBox = -1, maximumAtBox = -1;
+    w = Start(dir.path(), boxes, 15, [&](MainWindowOptions& o) {
+      o.boxes.message = [&](Icon, const QString& title, const QString& text) {
+        boxes.messages << title + "|" + text;
+        if (!text.startsWith("Computer wins!")) return;
+        barSeen = true;
+        valueAtBox = w->progressBar()->value();
+        maximumAtBox = w->progressBar()->maximum();
+      };
+    });
+    GameState& g = w->state();
+    g.Opt.DepthMode = 1;
+    g.Opt.SearchDepth = 3;
+    g.Opt.UseBook = 0;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), wait_test::kWaitMs));
+    // White, the computer's side, takes Black's last man.
+    SetUp(*w, {{"18", 1}, {"14", -1}}, 1);
+    w->commands()->entry("Compute")->trigger();
+    QCOMPARE(g.Flow.GameOver, 1);
+    QVERIFY2(barSeen, qPrintable(boxes.messages.join("\n")));
+    QCOMPARE(valueAtBox, 0);
+    QVERIFY(maximumAtBox > 0);
+    VerifyIdle(w->progressBar());
   }
 
   // Once the computer has moved, nothing runs: the bar is empty, whether

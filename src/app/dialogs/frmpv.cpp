@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/dialogs/dialogbuttons.h"
+#include "app/dialogs/progressbar.h"
 #include "app/dialogs/screenfit.h"
 #include "app/objectnames.h"
 #include "core/game/plyvaluewindow.h"
@@ -75,8 +76,7 @@ FrmPV::FrmPV(GameState& g, QWidget* parent) : QWidget(parent, Qt::Window), g_(g)
 void FrmPV::refreshOutput() {
   const auto& pv = g_.PlyValue;
   outputLabel_->setText(Q(g_.Search.PlyValueOutputText).replace("\r\n", "\n"));
-  progress_->setMaximum(std::max(0, pv.ProgressMax));
-  progress_->setValue(std::clamp(pv.ProgressValue, 0, std::max(0, pv.ProgressMax)));
+  ShowProgress(*progress_, pv.ProgressValue, pv.ProgressMax);
 }
 
 void FrmPV::refreshTable() {

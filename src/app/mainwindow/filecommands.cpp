@@ -23,6 +23,19 @@ namespace {
 
 constexpr const char* kFileFilter = "Morventa File (*.tvn);;Portable Draughts Notation File (*.pdn)";
 
+// A name typed in the save dialog without an extension gets the one of the
+// file type chosen there (the first type when none is named), so that the
+// file is written in that format; a name with an extension keeps it.
+QString WithTypeExtension(const QString& path, QString fileType) {
+  if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+  if (fileType.isEmpty()) fileType = QString::fromLatin1(kFileFilter).section(";;", 0, 0);
+  const qsizetype open = fileType.lastIndexOf("(*.");
+  const qsizetype close = fileType.indexOf(')', open);
+  if (open < 0 || close < 0) return path;
+  const QString extension = fileType.mid(open + 3, close - open - 3);
+  return path.endsWith('.') ? path + extension : path + '.' + extension;
+}
+
 // The pointer shows the hourglass while a game is replayed.
 class WaitPointer {
  public:
@@ -88,11 +101,16 @@ void MainWindow::onSaveRequested() {
   GameState& g = *state_;
   if (g.Flow.Busy == 1) return;
   const QString title = "Save Game";
-  const QString path =
-      options_.fileDialog ? options_.fileDialog(title, kFileFilter, true)
-                          : QFileDialog::getSaveFileName(this, title, fileDialogFolder(), kFileFilter, nullptr,
-                                                         QFileDialog::DontConfirmOverwrite |
-                                                             QFileDialog::DontUseNativeDialog);
+  QString fileType;
+  QString typed;
+  if (options_.fileDialog) {
+    typed = options_.fileDialog(title, kFileFilter, true);
+    if (options_.saveFileType) fileType = options_.saveFileType();
+  } else {
+    typed = QFileDialog::getSaveFileName(this, title, fileDialogFolder(), kFileFilter, &fileType,
+                                         QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
+  }
+  const QString path = WithTypeExtension(typed, fileType);
   if (path.isEmpty()) return;
   lastFileFolder_ = QFileInfo(path).absolutePath();
   const QString fileTitle = QFileInfo(path).fileName();

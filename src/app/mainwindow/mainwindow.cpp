@@ -31,6 +31,7 @@
 
 #include "app/dialogs/dialogwiring.h"
 #include "app/dialogs/dlgvariants.h"
+#include "app/dialogs/progressbar.h"
 #include "app/mainwindow/boardview.h"
 #include "app/mainwindow/commands.h"
 #include "app/mainwindow/labelfit.h"
@@ -608,8 +609,7 @@ void MainWindow::setStatusText(int panel, const QString& text) {
 }
 
 void MainWindow::setProgress(int value, int maximum) {
-  progress_->setMaximum(std::max(0, maximum));
-  progress_->setValue(std::clamp(value, 0, std::max(0, maximum)));
+  ShowProgress(*progress_, value, maximum);
 }
 
 void MainWindow::setCommandEnabled(Command c, bool enabled) {

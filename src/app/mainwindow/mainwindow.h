@@ -39,6 +39,9 @@ struct MainWindowOptions {
   // Tests answer the open and save dialogs here (the chosen path, "" for
   // Cancel); empty: the common file dialog.
   std::function<QString(const QString& title, const QString& filter, bool save)> fileDialog;
+  // With fileDialog: the file type chosen in the save dialog, one entry of
+  // the filter ("Portable Draughts Notation File (*.pdn)"); empty: the first.
+  std::function<QString()> saveFileType;
   // Whether the program may write its files in a folder; empty: a folder of
   // the user's own, not marked read-only, where a temporary file can be
   // made. Tests stand in for a read-only install here.

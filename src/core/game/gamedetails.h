@@ -18,14 +18,8 @@ using DetailsTexts = std::array<std::string, kDetailsBoxes>;
 DetailsTexts DetailsFromGame(const GameState& g);
 
 // Apply and OK: the five texts stored exactly as typed (blanks kept, an empty
-// box an empty text).
+// box an empty text) in the header of the game in hand; the next game starts
+// without them.
 void ApplyDetails(GameState& g, const DetailsTexts& texts);
-
-// The details a game read from a PDN file brings belong to that game: the
-// loader notes them as loaded, and a new game (New Game, New Variant, an own
-// game file, a position set up) forgets each one still as loaded. What the
-// user typed in the dialog stays for the games that follow.
-void NoteLoadedDetails(GameHeader& h);
-void ForgetLoadedDetails(GameHeader& h);
 
 }  // namespace m8

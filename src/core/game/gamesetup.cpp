@@ -120,14 +120,14 @@ void PrepareDefaultGame(GameState& g) {
   g.Game.MaterialBalanceHistory[0] = balance;
 }
 
-// The tags a loaded game brought along belong to that game, not to the next
-// one: those the details dialog does not show (round, ratings, opening,
-// set-up, rules), and the details it shows that the user has not retyped.
-void ForgetLoadedTags(GameHeader& h) {
-  for (std::string* tag : {&h.GameRound, &h.GameBlackElo, &h.GameWhiteElo, &h.GameSetUp, &h.GameFen, &h.GameEco,
-                           &h.GameType, &h.RulesTagValue})
-    tag->clear();
-  ForgetLoadedDetails(h);
+// The header belongs to the game it was read or typed for: the next game
+// starts without the event, players, ratings, opening, set-up and rules of
+// the one before, whether a file brought them or the user typed them in the
+// details dialog.
+void ForgetGameHeader(GameHeader& h) {
+  const int32_t chosen = h.PdnChosenGame;
+  h = GameHeader{};
+  h.PdnChosenGame = chosen;
 }
 
 void ResetPerGameState(GameState& g) {
@@ -217,7 +217,7 @@ void InitGame(GameState& g) {
   ResetPerGameState(g);
   h.status(g.Skin.StatusPanel, g.P.SideToMove == -1 ? "Black moves" : "White moves");
   ClearGameRecord(g);
-  ForgetLoadedTags(g.Header);
+  ForgetGameHeader(g.Header);
   ResetDisplays(g);
   EnableFreshGameCommands(g);
   g.Texts.CaptureChar = g.Opt.CaptureCharStyle == 1 ? ":" : "x";

@@ -45,7 +45,6 @@ void SearchProblemsCommand(GameState& g) {
   const std::string where = "Move " + std::to_string(g.P.GamePly / 2 + 1) + ", " + side + " to move";
   g.Driver.ProblemSummary = where + ": searching to depth " + std::to_string(plies) + "...";
   h.refresh(View::ProblemText);
-  ShowStatus(g, "Searching for combinations...");
   ResetPly(g);
   GenerateLegalMoves(g);
   SetProgress(g, 0, plies * std::max(0, g.P.PlyStart[1] - g.P.PlyStart[0]));
@@ -61,7 +60,6 @@ void SearchProblemsCommand(GameState& g) {
   g.Search.HintFrom = hintFrom;
   g.Search.HintTo = hintTo;
   g.Search.HintCapture = hintCapture;
-  ShowStatus(g, "");
   EnableCommandsAfterThinking(g, AfterThinking::Analysis);
   ResetPly(g);
   GenerateLegalMoves(g);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include <sys/wait.h>
+
 #include "core/files/gamefile.h"
 #include "core/files/pdn.h"
 #include "core/game/domoves.h"
@@ -57,14 +59,16 @@ class PdnFormatTest : public testing::FilesTest {
     return items;
   }
 
-  // The lines morventa8-pdn prints for `args`, and its exit status. The
-  // tool is built with the tests: a missing one fails the test.
-  static std::vector<std::string> RunPdnTool(const std::string& args, int* status) {
+  // The lines morventa8-pdn prints for `args`, and its exit status; its
+  // error stream goes to the file `errors`. The tool is built with the
+  // tests: a missing one fails the test.
+  static std::vector<std::string> RunPdnTool(const std::string& args, int* status,
+                                             const std::string& errors = "/dev/null") {
     const std::string tool = std::string(M8_BIN_DIR) + "/morventa8-pdn";
     *status = -1;
     EXPECT_TRUE(std::filesystem::exists(tool)) << tool << " is missing beside the tests";
     if (!std::filesystem::exists(tool)) return {};
-    FILE* pipe = popen((tool + " " + args + " 2>/dev/null").c_str(), "r");
+    FILE* pipe = popen((tool + " " + args + " 2>" + errors).c_str(), "r");
     std::string text;
     char buffer[4096];
     while (pipe && fgets(buffer, sizeof buffer, pipe)) text += buffer;
@@ -374,6 +378,30 @@ TEST_F(PdnFormatTest, CommandLineReader) {
   ASSERT_EQ(asRussian.size(), 4u);
   EXPECT_EQ(asRussian[0].rfind("game 1 refused", 0), 0u) << asRussian[0];  // White moves first there
   EXPECT_EQ(asRussian[3].rfind("game 4 ok plies 2", 0), 0u) << asRussian[3];
+
+  // A variant that cannot be read stops the tool before any game, as it
+  // stops morventa8-perft and morventa8-analyse.
+  const std::string errors = Path("errors.txt");
+  EXPECT_TRUE(RunPdnTool("--variant Nope " + Path("games.pdn"), &status, errors).empty());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(Read("errors.txt").find("Nope"), std::string::npos) << Read("errors.txt");
+
+  // --help answers on standard output: the options, what NAME and DIGITS
+  // are, and the words of a game's line.
+  const auto help = RunPdnTool("--help", &status, errors);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Read("errors.txt"), "");
+  std::string helpText;
+  for (const std::string& line : help) helpText += line + "\n";
+  ASSERT_FALSE(help.empty());
+  EXPECT_EQ(help[0], "usage: morventa8-pdn [--variant NAME] [--tags] FILE");
+  for (const char* said : {"--variant NAME", "variants/", "--tags", "game N ok plies P result R setup DIGITS side w|b",
+                           "DIGITS  ", "a1", "h8", "game N refused line L: MESSAGE", "Exit status"})
+    EXPECT_NE(helpText.find(said), std::string::npos) << said << " not in\n" << helpText;
+  // A wrong command line still gets the usage line on standard error.
+  EXPECT_TRUE(RunPdnTool("--bogus " + Path("games.pdn"), &status, errors).empty());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  EXPECT_EQ(Read("errors.txt").rfind("usage: morventa8-pdn", 0), 0u) << Read("errors.txt");
 
   Write("none.pdn", "no tags here\n");
   EXPECT_TRUE(RunPdnTool(Path("none.pdn"), &status).empty());

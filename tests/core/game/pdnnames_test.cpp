@@ -179,10 +179,11 @@ TEST_F(PdnNamesTest, AComputerGameReopensWithItsPlayersUnderItsVariant) {
   }
 }
 
-// The details of a game read from a PDN file belong to that game: whatever
-// starts the next one (New Game, New Variant, an own game file opened, a
-// position set up), it is saved under the names beside the board, not under
-// the event and players of the file read before.
+// The details of a game belong to that game, whether a PDN file brought them
+// or the user typed them in the details dialog: whatever starts the next one
+// (New Game, New Variant, an own game file opened, a position set up), it is
+// saved under the names beside the board, not under the event and players
+// of the game before.
 TEST_F(PdnNamesTest, AGameStartedAfterAPdnLoadIsSavedUnderItsOwnPlayers) {
   Write("old.pdn", "[Event \"Old Event\"]\r\n[Site \"Old Hall\"]\r\n[Date \"1999.01.02\"]\r\n"
                    "[Black \"Alice\"]\r\n[White \"Bob\"]\r\n\r\n1. 11-15 23-19 *\r\n");
@@ -209,35 +210,30 @@ TEST_F(PdnNamesTest, AGameStartedAfterAPdnLoadIsSavedUnderItsOwnPlayers) {
          SetupPositionState(s);
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const Case& c : cases) for (const bool loaded : {true, false}) {
+    SCOPED_TRACE(std::string(c.name) + (loaded ? " after a PDN game" : " after a game of the program"));
     auto s = Fresh();
     s->Opt.UserName = "Ann";
     host.answer = true;  // "Quit current game?"
-    ASSERT_TRUE(LoadGame(*s, kLoadOpen, Path("old.pdn"), "old.pdn"));
-    ASSERT_EQ(s->Header.GameBlack, "Alice");
+    if (loaded) {
+      ASSERT_TRUE(LoadGame(*s, kLoadOpen, Path("old.pdn"), "old.pdn"));
+      ASSERT_EQ(s->Header.GameBlack, "Alice");
+    }
+    // Black and the event typed for the game in hand, White left as it was.
+    DetailsTexts typed = DetailsFromGame(*s);
+    typed[static_cast<int>(DetailsBox::Event)] = "Club night";
+    typed[static_cast<int>(DetailsBox::Black)] = "Carol";
+    ApplyDetails(*s, typed);
     c.start(*s);
+    EXPECT_EQ(DetailsFromGame(*s), DetailsTexts{});
     PlayTwoMoves(*s);
     const std::string pdn = SavedPdn(*s, "new.pdn");
-    for (const char* old : {"Old Event", "Old Hall", "1999", "Alice", "Bob"})
+    for (const char* old : {"Old Event", "Old Hall", "1999", "Alice", "Bob", "Club night", "Carol"})
       EXPECT_EQ(pdn.find(old), std::string::npos) << old << " in\n" << pdn;
     EXPECT_NE(pdn.find("[Black \"" + NameBeside(*s, -1) + "\"]"), std::string::npos) << pdn;
     EXPECT_NE(pdn.find("[White \"" + NameBeside(*s, 1) + "\"]"), std::string::npos) << pdn;
     EXPECT_NE(pdn.find("\"Ann\""), std::string::npos) << pdn;
   }
-
-  // What the user typed in the details dialog stays for the next game; what
-  // the file put in and the user left alone goes.
-  auto s = Fresh();
-  host.answer = true;
-  ASSERT_TRUE(LoadGame(*s, kLoadOpen, Path("old.pdn"), "old.pdn"));
-  DetailsTexts typed = DetailsFromGame(*s);
-  typed[static_cast<int>(DetailsBox::Event)] = "Club night";
-  typed[static_cast<int>(DetailsBox::White)] = "Carol";
-  ApplyDetails(*s, typed);
-  ASSERT_TRUE(NewGame(*s, 0, {}));
-  const DetailsTexts kept = DetailsFromGame(*s);
-  EXPECT_EQ(kept, (DetailsTexts{"Club night", "", "", "", "Carol"}));
 }
 
 // Your own American game saved and reopened, then Russian played as White:
