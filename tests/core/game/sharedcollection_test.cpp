@@ -19,6 +19,7 @@
 #include "core/files/pdn.h"
 #include "core/files_fixture.h"
 #include "core/otheruser_fixture.h"
+#include "core/game/gameloader.h"
 #include "core/game/gamesetup.h"
 #include "core/textcode.h"
 
@@ -139,6 +140,49 @@ TEST_F(SharedCollectionTest, TwoProgramsAddingGamesLoseNone) {
       }
     }
   }
+}
+
+// A program ended during a new collection's first save leaves the empty
+// file that held its lock. Read while the save runs, and after the end, it
+// is a collection of no games; a save adds its game to it as to a new
+// collection.
+TEST_F(SharedCollectionTest, TheEmptyFileOfAFirstSaveIsAnEmptyCollection) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t saving = ::fork();
+  if (saving == 0) {
+    ::alarm(240);
+    const FileLock lock(Path("new.pdn"));
+    if (lock.held() && ::write(ready[1], "+", 1) == 1) ::pause();
+    ::_exit(1);
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+  for (const bool running : {true, false}) {
+    SCOPED_TRACE(running ? "during the save" : "after it ended");
+    if (!running) {
+      ::kill(saving, SIGKILL);
+      EXPECT_EQ(testing::ChildEnd(saving), "ended by signal 9");
+    }
+    ASSERT_EQ(Read("new.pdn"), "");
+    host.messages.clear();
+    EXPECT_FALSE(LoadGame(g, kLoadOpen, Path("new.pdn"), "new.pdn"));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "No games found!");
+  }
+  host.messages.clear();
+  g.Header.GameWhite = "Jones";
+  ASSERT_TRUE(SaveGame(g, Path("new.pdn"), "new.pdn"));
+  ASSERT_TRUE(SaveGame(g, Path("fresh.pdn"), "fresh.pdn"));
+  EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
+  EXPECT_EQ(Read("new.pdn"), Read("fresh.pdn"));
+  PdnFile file;
+  FileProblem p;
+  ASSERT_TRUE(ReadPdnFile(Read("new.pdn"), "new.pdn", file, p)) << p.text;
+  ASSERT_EQ(file.games.size(), 1u);
+  EXPECT_EQ(file.games[0].tags.White, "Jones");
 }
 
 // A host that, while the user thinks about a question, lets another program
