@@ -34,10 +34,21 @@ class SharedCollectionTest : public testing::FilesTest {
     InitGame(g);
   }
 
+  // Adds the game in hand to a UTF-8 collection as a save does, with as
+  // little as can be between one save and the next: the program that gives
+  // the lock up and takes it again the soonest.
+  bool SaveAtOnce(const std::string& name) {
+    const std::string game = "\r\n" + PdnGameText(g, PdnToday());
+    const FileLock lock(Path(name), 10);
+    if (!lock.held()) return false;
+    const auto old = ReadWholeFile(Path(name), kMaxGameFileBytes);
+    return old && ReplaceFile(Path(name), *old + game);
+  }
+
   // A child process that waits at `gate` (until it is closed), then saves
   // games to `name` whose White is "Writer <writer>.<k>": `games` of them,
-  // or (games < 0) one after another as fast as it can until the pipe
-  // `stop` is closed. It writes one byte for each save to `result`: '+' for one that
+  // or (games < 0) one after another as fast as it can (SaveAtOnce) until
+  // the pipe `stop` is closed. It writes one byte for each save to `result`: '+' for one that
   // reported success, '-' for one that failed; a counted writer stops at its
   // first failure.
   pid_t StartWriter(int writer, int games, const std::string& name, int gate[2], int result[2], int stop[2]) {
@@ -59,7 +70,7 @@ class SharedCollectionTest : public testing::FilesTest {
     };
     for (int k = 0; games < 0 ? !stopped() : k < games; ++k) {
       g.Header.GameWhite = "Writer " + std::to_string(writer) + "." + std::to_string(k);
-      const char saved = SaveGame(g, Path(name), name) ? '+' : '-';
+      const char saved = (games < 0 ? SaveAtOnce(name) : SaveGame(g, Path(name), name)) ? '+' : '-';
       if (::write(result[1], &saved, 1) != 1) ::_exit(2);
       if (saved == '-' && games >= 0) break;
     }
