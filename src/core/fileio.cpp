@@ -15,11 +15,10 @@
 
 // Flushing a file to the disk is the one thing the standard library cannot
 // ask for; on POSIX systems the calls are used directly.
-#if __has_include(<unistd.h>) && __has_include(<fcntl.h>) && __has_include(<sys/file.h>)
+#if __has_include(<unistd.h>) && __has_include(<fcntl.h>)
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #define M8_HAVE_POSIX 1
