@@ -58,11 +58,15 @@ bool WaitForLocksPast(const std::string& path, int count) {
 
 // A child process that waits for the lock of `path`, then adds `mark` to
 // the file through a replacement and ends. Exit code 0 when it did. It is
-// another program: it shares no open file, and so no lock, with the test.
+// another program: it shares no open file, and so no lock, with the test,
+// and it has a process group of its own, so that the system leaves it
+// stopped when the test stops it (a stopped process in a group without a
+// parent outside it is sent a hang-up).
 pid_t StartMarker(const std::string& path, const std::string& mark, double patience = 60) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   ::closefrom(3);
+  ::setpgid(0, 0);
   ::alarm(240);
   FileLock lock(path, patience);
   if (!lock.held()) ::_exit(1);
