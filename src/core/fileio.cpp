@@ -3,27 +3,22 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <mutex>
 #include <random>
 #include <utility>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 // Flushing a file to the disk is the one thing the standard library cannot
 // ask for; on POSIX systems the calls are used directly.
-#if __has_include(<unistd.h>) && __has_include(<fcntl.h>) && __has_include(<sys/file.h>)
+#if __has_include(<unistd.h>) && __has_include(<fcntl.h>)
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #define M8_HAVE_POSIX 1
@@ -37,8 +32,6 @@ namespace fs = std::filesystem;
 
 namespace m8 {
 
-
-namespace {
 
 // The file a path finally names, following symbolic links (a relative link
 // counts from the link's own folder). A chain that does not end within a few
@@ -54,6 +47,8 @@ fs::path FinalTarget(const fs::path& path) {
   }
   return p;
 }
+
+namespace {
 
 std::string Reason(int err) { return std::generic_category().message(err); }
 
@@ -428,140 +423,6 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* e
       path,
       [&](std::FILE* f, std::string*) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); },
       error);
-}
-
-namespace {
-
-#if M8_HAVE_POSIX
-// Takes the lock of an open file, waiting until `deadline` while another
-// program holds it. The wait is the system's own, which hands the lock to a
-// waiting program as soon as it is given up. It runs on a thread of its own,
-// which, when the deadline has passed first, lets the lock go at once should
-// it still come. False, with busy set, when the deadline passed; false with
-// the system's error in err when no lock can be had.
-bool WaitForLock(int fd, std::chrono::steady_clock::time_point deadline, bool* busy, int* err) {
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-  *err = errno;
-  if (*err != EWOULDBLOCK) return false;
-  struct Wait {
-    std::mutex m;
-    std::condition_variable done;
-    bool finished = false, taken = false, abandoned = false;
-    int err = 0;
-  };
-  auto wait = std::make_shared<Wait>();
-  // The same open file: a lock taken through the copy is the file's lock.
-  const int copy = ::dup(fd);
-  if (copy < 0) {
-    *err = errno;
-    return false;
-  }
-  try {
-    std::thread([wait, copy] {
-      int r;
-      while ((r = ::flock(copy, LOCK_EX)) != 0 && errno == EINTR) {
-      }
-      const int e = r == 0 ? 0 : errno;
-      {
-        const std::lock_guard<std::mutex> hold(wait->m);
-        if (wait->abandoned && r == 0) ::flock(copy, LOCK_UN);
-        wait->taken = r == 0;
-        wait->err = e;
-        wait->finished = true;
-      }
-      ::close(copy);
-      wait->done.notify_all();
-    }).detach();
-  } catch (const std::system_error&) {
-    ::close(copy);
-    *err = EAGAIN;
-    return false;
-  }
-  std::unique_lock<std::mutex> hold(wait->m);
-  if (wait->done.wait_until(hold, deadline, [&] { return wait->finished; })) {
-    *err = wait->err;
-    return wait->taken;
-  }
-  wait->abandoned = true;
-  *busy = true;
-  return false;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-#endif
-
-}  // namespace
-
-FileLock::FileLock(const std::string& path, [[maybe_unused]] double patienceSeconds)
-    : target_(FinalTarget(path).string()) {
-#if M8_HAVE_POSIX
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(patienceSeconds));
-  const char* name = target_.c_str();
-  // Each round finds the file another program replaced (or created, or
-  // removed) meanwhile; a file replaced that often is taken as busy.
-  for (int round = 0; round < 1000; ++round) {
-    struct stat named {};
-    const bool missing = ::stat(name, &named) != 0 && errno == ENOENT;
-    // Never opened: a device or a named pipe, which opening may change or
-    // keep waiting.
-    if (!missing && (named.st_mode & S_IFMT) != 0 && !S_ISREG(named.st_mode)) {
-      failure_ = "it is not a file";
-      return;
-    }
-    const int fd = missing ? ::open(name, O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)
-                           : ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-      if (errno == (missing ? EEXIST : ENOENT)) continue;  // another program came first
-      failure_ = Reason(errno);
-      return;
-    }
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-      ::close(fd);
-      failure_ = "it is not a file";
-      return;
-    }
-    int err = 0;
-    if (!WaitForLock(fd, deadline, &busy_, &err)) {
-      ::close(fd);
-      if (!busy_) failure_ = Reason(err);
-      return;
-    }
-    // The lock counts while the name still stands for the file locked.
-    if (::stat(name, &named) == 0 && SameFile(named, opened)) {
-      fd_ = fd;
-      created_ = missing;
-      return;
-    }
-    ::close(fd);
-    if (Clock::now() >= deadline) break;
-  }
-  busy_ = true;
-#endif
-}
-
-FileLock::~FileLock() { Release(); }
-
-std::string FileLock::folder() const {
-  const fs::path target(target_);
-  return target.has_parent_path() ? target.parent_path().string() : std::string(".");
-}
-
-void FileLock::Release() {
-#if M8_HAVE_POSIX
-  if (fd_ >= 0) {
-    // The empty file made to hold the lock goes while nothing took its place.
-    struct stat locked {}, named {};
-    if (created_ && ::fstat(fd_, &locked) == 0 && locked.st_size == 0 && ::stat(target_.c_str(), &named) == 0 &&
-        SameFile(locked, named))
-      ::unlink(target_.c_str());
-    ::close(fd_);  // the lock goes with its descriptor
-  }
-#endif
-  fd_ = -1;
-  created_ = false;
 }
 
 void IgnoreFileSizeSignal() {

@@ -2,6 +2,7 @@
 // reads with a size limit, safe replacement, case-insensitive folder lookup.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,45 +72,10 @@ bool IsReplaceable(const std::string& path, std::string* error = nullptr);
 // the temporary file).
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
-// An exclusive lock for a read, change and replacement of a file
-// (ReplaceFile) that no other program's change of it may come between: a
-// FileLock of the same file in any program waits until this one is gone.
-// The lock is held on the file itself (the file a link names), so changes
-// of other files of its folder never wait for it. A replacement puts a new
-// file under the name: a lock that was waiting for the old one finds that
-// out and waits for the new one. A missing file is created empty to hold
-// the lock, and taken away again by Release while it is still empty and
-// still under its name (nothing was written). It works in every folder where
-// the file can be written, a folder its user may not list included. Where no
-// lock can be had, nothing is held and `failure` says why: the change must
-// not go ahead. Where the system keeps no locks at all, nothing is held,
-// `busy` is false and `failure` is empty.
-class FileLock {
- public:
-  // Waits for the lock at most `patienceSeconds`.
-  explicit FileLock(const std::string& path, double patienceSeconds = 30);
-  ~FileLock();
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-
-  bool held() const { return fd_ >= 0; }
-  // Another program held the lock for all the wait.
-  bool busy() const { return busy_; }
-  // Why no lock was had although no other program held it ("" when held,
-  // busy, or where the system keeps no locks).
-  const std::string& failure() const { return failure_; }
-  // The folder the locked file stands in (that of the file a link names).
-  std::string folder() const;
-  // Gives the lock up (see above for a file it created).
-  void Release();
-
- private:
-  std::string target_;
-  int fd_ = -1;
-  bool created_ = false;
-  bool busy_ = false;
-  std::string failure_;
-};
+// The file a path finally names, following symbolic links (a relative link
+// counts from the link's own folder). A chain that does not end within a few
+// links is left as it is; the write then fails with the system's reason.
+std::filesystem::path FinalTarget(const std::filesystem::path& path);
 
 // A write past the file-size limit (ulimit -f) fails with a reason, as on a
 // full disk, instead of ending the program (the system's SIGXFSZ is

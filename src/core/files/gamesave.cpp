@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/fileio.h"
+#include "core/filelock.h"
 #include "core/files/gamefile.h"
 #include "core/files/pdn.h"
 #include "core/numtext.h"

@@ -317,6 +317,13 @@ bool ReadPdnFile(std::string_view bytes, std::string_view fileTitle, PdnFile& ou
   std::string_view head = std::string_view(text).substr(0, 80);
   while (!head.empty() && (head[0] == '\r' || head[0] == '\n' || head[0] == ' ' || head[0] == '\t'))
     head.remove_prefix(1);
+  // An empty file (as one whose first save has only begun) is a collection
+  // of no games.
+  const bool blank = text.find_first_not_of(" \t\r\n") == std::string::npos;
+  if (blank) {
+    problem = {"Morventa8", "No games found!"};
+    return false;
+  }
   if (!IsFirstTag(head)) {
     problem = {"Morventa8", title + " is not a PDN file"};
     return false;

@@ -55,8 +55,8 @@ ForeignText ReadPdnText(std::string_view bytes);
 // moves on their line begins the next game. A game without a Result tag
 // takes the result that ends its moves ("*" when none). Refuses a file that
 // does not begin with a known tag ("<title> is not a PDN file"), a file
-// without a move line ("No games found!") and a tag line too short to hold
-// its value (naming the line).
+// without a move line, an empty one included ("No games found!"), and a tag
+// line too short to hold its value (naming the line).
 bool ReadPdnFile(std::string_view bytes, std::string_view fileTitle, PdnFile& out, FileProblem& problem);
 
 // Cuts the move text of a game into comments and move tokens (the tokens as

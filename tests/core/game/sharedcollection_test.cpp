@@ -1,6 +1,7 @@
 // One PDN collection that two programs add games to at the same time: every
 // game either program was told it saved is in the file.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "core/filelock.h"
 #include "core/files/gamesave.h"
 #include "core/files/pdn.h"
 #include "core/files_fixture.h"
 #include "core/otheruser_fixture.h"
+#include "core/game/gameloader.h"
 #include "core/game/gamesetup.h"
 #include "core/textcode.h"
 
@@ -31,30 +34,68 @@ class SharedCollectionTest : public testing::FilesTest {
     InitGame(g);
   }
 
+  // Adds the game in hand to a UTF-8 collection as a save does, with as
+  // little as can be between one save and the next: the program that gives
+  // the lock up and takes it again the soonest.
+  bool SaveAtOnce(const std::string& name) {
+    const std::string game = "\r\n" + PdnGameText(g, PdnToday());
+    const FileLock lock(Path(name), 10);
+    if (!lock.held()) return false;
+    const auto old = ReadWholeFile(Path(name), kMaxGameFileBytes);
+    return old && ReplaceFile(Path(name), *old + game);
+  }
+
   // A child process that waits at `gate` (until it is closed), then saves
-  // `games` games to `name` whose White is "Writer <writer>.<k>". Its exit
-  // code is the number of saves that reported failure.
-  pid_t StartWriter(int writer, int games, const std::string& name, int gate[2]) {
+  // games to `name` whose White is "Writer <writer>.<k>": `games` of them,
+  // or (games < 0) one after another as fast as it can (SaveAtOnce) until
+  // the pipe `stop` is closed. It writes one byte for each save to `result`: '+' for one that
+  // reported success, '-' for one that failed; a counted writer stops at its
+  // first failure.
+  pid_t StartWriter(int writer, int games, const std::string& name, int gate[2], int result[2], int stop[2]) {
     const pid_t pid = ::fork();
-    if (pid != 0) return pid;
+    if (pid != 0) {
+      ::close(result[1]);
+      return pid;
+    }
+    ::alarm(240);
     ::close(gate[1]);
+    ::close(result[0]);
+    ::close(stop[1]);
     char byte;
     while (::read(gate[0], &byte, 1) > 0) {
     }
-    int failed = 0;
-    for (int k = 0; k < games; ++k) {
+    auto stopped = [stop] {
+      pollfd p{stop[0], POLLIN, 0};
+      return ::poll(&p, 1, 0) != 0;  // closed, or the poll failed
+    };
+    for (int k = 0; games < 0 ? !stopped() : k < games; ++k) {
       g.Header.GameWhite = "Writer " + std::to_string(writer) + "." + std::to_string(k);
-      if (!SaveGame(g, Path(name), name)) ++failed;
+      const char saved = (games < 0 ? SaveAtOnce(name) : SaveGame(g, Path(name), name)) ? '+' : '-';
+      if (::write(result[1], &saved, 1) != 1) ::_exit(2);
+      if (saved == '-' && games >= 0) break;
     }
     for (const auto& m : host.messages) std::fprintf(stderr, "writer %d: %s\n", writer, m.text.c_str());
-    ::_exit(failed);
+    ::_exit(0);
   }
 };
 
-// Two programs each add 40 games at the same time to a collection of 2.5 MB,
-// and to a collection that does not exist yet. Each save reads the whole
-// file, adds its game and replaces the file, so without a lock the one that
-// replaces last drops the other's games.
+// What a writer's saves reported, one byte each (see StartWriter).
+std::string SavesOf(int result) {
+  std::string saved;
+  char buffer[64];
+  ssize_t got;
+  while ((got = ::read(result, buffer, sizeof buffer)) > 0) saved.append(buffer, static_cast<size_t>(got));
+  ::close(result);
+  return saved;
+}
+
+// Programs add games at the same time to a collection of 2.5 MB, and to a
+// collection that does not exist yet: two add 40 games each while a third
+// saves one game after another, as fast as it can, until they are done.
+// Each save reads the whole file, adds its game and replaces the file, so
+// without a lock the one that replaces last drops the others' games. The
+// third program takes the lock again the moment it has given it up, so a
+// save that waited gets it only in its turn: none may be refused as busy.
 TEST_F(SharedCollectionTest, TwoProgramsAddingGamesLoseNone) {
   std::string big;
   for (int k = 0; big.size() < (5u << 19); ++k)
@@ -66,33 +107,93 @@ TEST_F(SharedCollectionTest, TwoProgramsAddingGamesLoseNone) {
     const std::string old = exists ? big : "";
     const std::string name = exists ? "club.pdn" : "new.pdn";
     if (exists) Write(name, old);
-    constexpr int kWriters = 2, kGames = 40;
-    int gate[2];
+    constexpr int kWriters = 3, kGames = 40;  // the last writer saves until the others are done
+    int gate[2], stop[2];
     ASSERT_EQ(::pipe(gate), 0);
+    ASSERT_EQ(::pipe(stop), 0);
     pid_t writers[kWriters];
-    for (int w = 0; w < kWriters; ++w) writers[w] = StartWriter(w, kGames, name, gate);
-    ::close(gate[0]);
-    ::close(gate[1]);  // both start now
+    int results[kWriters];
     for (int w = 0; w < kWriters; ++w) {
-      int status = 0;
-      ASSERT_EQ(::waitpid(writers[w], &status, 0), writers[w]);
-      ASSERT_TRUE(WIFEXITED(status)) << "writer " << w << " ended by signal " << WTERMSIG(status);
-      EXPECT_EQ(WEXITSTATUS(status), 0) << "saves of writer " << w << " that failed";
+      int result[2];
+      ASSERT_EQ(::pipe(result), 0);
+      writers[w] = StartWriter(w, w == kWriters - 1 ? -1 : kGames, name, gate, result, stop);
+      ASSERT_GT(writers[w], 0);
+      results[w] = result[0];
+    }
+    ::close(stop[0]);
+    ::close(gate[0]);
+    ::close(gate[1]);  // all start now
+    std::string saved[kWriters];
+    for (int w = 0; w < kWriters; ++w) {
+      if (w == kWriters - 1) ::close(stop[1]);  // the others are done
+      saved[w] = SavesOf(results[w]);
+      EXPECT_EQ(testing::ChildEnd(writers[w]), "0") << "writer " << w;
     }
     // Counted in the bytes, without the program's reader: the old games as
-    // they were, then each new game once.
+    // they were, then each new game once, as long as its save said so.
     const std::string now = Read(name);
     ASSERT_EQ(now.substr(0, old.size()), old);
-    for (int w = 0; w < kWriters; ++w)
-      for (int k = 0; k < kGames; ++k) {
+    for (int w = 0; w < kWriters; ++w) {
+      if (w < kWriters - 1) {
+        EXPECT_EQ(saved[w], std::string(kGames, '+')) << "saves of writer " << w;
+      } else {
+        EXPECT_EQ(saved[w].find('-'), std::string::npos) << "saves of writer " << w << ": " << saved[w];
+      }
+      for (size_t k = 0; k < saved[w].size(); ++k) {
         const std::string tag = "[White \"Writer " + std::to_string(w) + "." + std::to_string(k) + "\"]";
         const size_t at = now.find(tag, old.size());
-        EXPECT_NE(at, std::string::npos) << tag << " is lost";
+        if (saved[w][k] == '+') {
+          EXPECT_NE(at, std::string::npos) << tag << " reported saved, and lost";
+        }
         if (at != std::string::npos) {
           EXPECT_EQ(now.find(tag, at + 1), std::string::npos) << tag << " twice";
         }
       }
+    }
   }
+}
+
+// A program ended during a new collection's first save leaves the empty
+// file that held its lock. Read while the save runs, and after the end, it
+// is a collection of no games; a save adds its game to it as to a new
+// collection.
+TEST_F(SharedCollectionTest, TheEmptyFileOfAFirstSaveIsAnEmptyCollection) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t saving = ::fork();
+  if (saving == 0) {
+    ::alarm(240);
+    const FileLock lock(Path("new.pdn"));
+    if (lock.held() && ::write(ready[1], "+", 1) == 1) ::pause();
+    ::_exit(1);
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+  for (const bool running : {true, false}) {
+    SCOPED_TRACE(running ? "during the save" : "after it ended");
+    if (!running) {
+      ::kill(saving, SIGKILL);
+      EXPECT_EQ(testing::ChildEnd(saving), "ended by signal 9");
+    }
+    ASSERT_EQ(Read("new.pdn"), "");
+    host.messages.clear();
+    EXPECT_FALSE(LoadGame(g, kLoadOpen, Path("new.pdn"), "new.pdn"));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "No games found!");
+  }
+  host.messages.clear();
+  g.Header.GameWhite = "Jones";
+  ASSERT_TRUE(SaveGame(g, Path("new.pdn"), "new.pdn"));
+  ASSERT_TRUE(SaveGame(g, Path("fresh.pdn"), "fresh.pdn"));
+  EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
+  EXPECT_EQ(Read("new.pdn"), Read("fresh.pdn"));
+  PdnFile file;
+  FileProblem p;
+  ASSERT_TRUE(ReadPdnFile(Read("new.pdn"), "new.pdn", file, p)) << p.text;
+  ASSERT_EQ(file.games.size(), 1u);
+  EXPECT_EQ(file.games[0].tags.White, "Jones");
 }
 
 // A host that, while the user thinks about a question, lets another program
@@ -233,10 +334,7 @@ TEST_F(SharedCollectionTest, AFolderItsUserMayNotListKeepsEveryGame) {
   ::close(gate[1]);  // all start now
   std::string saved[kWriters];
   for (int w = 0; w < kWriters; ++w) {
-    char buffer[64];
-    ssize_t got;
-    while ((got = ::read(results[w], buffer, sizeof buffer)) > 0) saved[w].append(buffer, static_cast<size_t>(got));
-    ::close(results[w]);
+    saved[w] = SavesOf(results[w]);
     EXPECT_EQ(testing::ChildEnd(writers[w]), "0") << "writer " << w;
   }
   ::chmod(Path("box").c_str(), 0700);
