@@ -173,17 +173,16 @@ bool FolderOwner(const fs::path& folder, struct stat* owner) {
   if (::geteuid() != 0) return false;
   return ::stat(folder.empty() ? "." : folder.c_str(), owner) == 0 && owner->st_uid != 0;
 }
-
 #endif
 
 }  // namespace
 
-// Where the system refuses, it stays as it is.
 void GiveToFolderOwner([[maybe_unused]] int fd, [[maybe_unused]] const std::string& folder) {
 #if M8_HAVE_POSIX
   struct stat owner {};
-  if (FolderOwner(folder, &owner) && ::fchown(fd, owner.st_uid, owner.st_gid) != 0) {
-  }
+  if (!FolderOwner(folder, &owner)) return;
+  // Where the system keeps no owners (a memory card, say), it stays as made.
+  [[maybe_unused]] const int kept = ::fchown(fd, owner.st_uid, owner.st_gid);
 #endif
 }
 
@@ -665,7 +664,7 @@ void IgnoreFileSizeSignal() {
 }
 
 bool CopyWholeFile(const std::string& from, const std::string& to, std::string* error) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(OpenRegularFile(from, OpenMode::Read), &std::fclose);
+  const OpenFile in(OpenRegularFile(from, OpenMode::Read));
   if (!in) {
     if (error) *error = "cannot read \"" + from + "\"";
     return false;

@@ -1,9 +1,11 @@
 // Small file helpers shared by every reader and writer of the core: whole-file
-// reads with a size limit, safe replacement, case-insensitive folder lookup.
+// reads with a size limit, opening only regular files, safe replacement,
+// owners of what is made, case-insensitive folder lookup.
 #pragma once
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +45,12 @@ enum class OpenMode {
 // `missing` tells a name with nothing at it from the other refusals.
 std::FILE* OpenRegularFile(const std::string& path, OpenMode mode, std::string* why = nullptr,
                            bool* missing = nullptr);
+
+// A file of OpenRegularFile's, closed when it goes out of use.
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // Makes a folder and the missing folders above it. Where an administrator
 // makes them inside a folder of another user's, they are that user's (the

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
-#include <memory>
 #include <optional>
 
 #include "core/clock.h"
@@ -42,7 +41,7 @@ void ReportLogFailure(GameState& g) {
 // The last `count` bytes of a file of `size` bytes (fewer when it is
 // shorter); nullopt when it cannot be read.
 std::optional<std::string> FileTail(const std::string& path, uintmax_t size, uintmax_t count) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(OpenRegularFile(path, OpenMode::Read), &std::fclose);
+  const OpenFile in(OpenRegularFile(path, OpenMode::Read));
   if (!in) return std::nullopt;
   const uintmax_t from = size > count ? size - count : 0;
   if (std::fseek(in.get(), static_cast<long>(from), SEEK_SET) != 0) return std::nullopt;
