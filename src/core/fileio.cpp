@@ -7,7 +7,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
+#include <mutex>
 #include <random>
 #include <utility>
 #include <system_error>
@@ -17,7 +18,6 @@
 // ask for; on POSIX systems the calls are used directly.
 #if __has_include(<unistd.h>) && __has_include(<fcntl.h>)
 #include <fcntl.h>
-#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -162,7 +162,110 @@ void SyncFolder([[maybe_unused]] const fs::path& folder) {
 #endif
 }
 
+#if M8_HAVE_POSIX
+// The owner and group that what this process makes in `folder` is to have:
+// those of the folder, where this process is an administrator's and the
+// folder another user's. False where what it makes stays its own.
+bool FolderOwner(const fs::path& folder, struct stat* owner) {
+  if (::geteuid() != 0) return false;
+  return ::stat(folder.empty() ? "." : folder.c_str(), owner) == 0 && owner->st_uid != 0;
+}
+#endif
+
 }  // namespace
+
+void GiveToFolderOwner([[maybe_unused]] int fd, [[maybe_unused]] const std::string& folder) {
+#if M8_HAVE_POSIX
+  struct stat owner {};
+  if (!FolderOwner(folder, &owner)) return;
+  // Where the system keeps no owners (a memory card, say), it stays as made.
+  [[maybe_unused]] const int kept = ::fchown(fd, owner.st_uid, owner.st_gid);
+#endif
+}
+
+std::FILE* OpenRegularFile(const std::string& path, OpenMode mode, std::string* why, bool* missing) {
+  auto refuse = [&](std::string reason, bool nothing = false) -> std::FILE* {
+    if (why) *why = std::move(reason);
+    if (missing) *missing = nothing;
+    return nullptr;
+  };
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);  // of the file a link names
+  const bool exists = !ec && fs::exists(st);
+  // Never opened: a device or a named pipe, which opening may change or keep
+  // waiting.
+  if (exists && !fs::is_regular_file(st)) return refuse("it is not a file");
+  if (!exists && mode == OpenMode::Read) return refuse("it does not exist", true);
+  if (missing) *missing = false;
+#if M8_HAVE_POSIX
+  // Opened without waiting, and kept only when what was opened (whatever
+  // came under the name meanwhile) is a regular file.
+  const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (mode == OpenMode::Read ? O_RDONLY : O_WRONLY | O_APPEND);
+  int fd = -1;
+  bool made = false;
+  if (!exists) {
+    fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    made = fd >= 0;
+    if (fd < 0 && errno != EEXIST) return refuse(Reason(errno));
+  }
+  if (fd < 0) fd = ::open(path.c_str(), mode == OpenMode::Read ? flags : flags | O_CREAT, 0666);
+  if (fd < 0) {
+    const int err = errno;
+    // ENXIO: a named pipe that no program reads.
+    return err == ENXIO ? refuse("it is not a file") : refuse(Reason(err), err == ENOENT);
+  }
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    ::close(fd);
+    return refuse("it is not a file");
+  }
+  if (made) GiveToFolderOwner(fd, fs::path(path).parent_path().string());
+  // From here reads and writes wait for the disk as usual.
+  if (const int now = ::fcntl(fd, F_GETFL); now >= 0) ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, mode == OpenMode::Read ? "rb" : "ab");
+  if (!f) {
+    const int err = errno;
+    ::close(fd);
+    return refuse(Reason(err));
+  }
+  return f;
+#else
+  std::FILE* f = std::fopen(path.c_str(), mode == OpenMode::Read ? "rb" : "ab");
+  if (!f) return refuse(Reason(errno));
+  return f;
+#endif
+}
+
+bool MakeFolders(const std::string& path, std::string* error) {
+  // The missing folders, nearest the one that stands last.
+  std::vector<fs::path> missing;
+  fs::path p = fs::path(path).lexically_normal();
+  if (!p.empty() && !p.has_filename()) p = p.parent_path();  // a path ending in '/'
+  std::error_code ec;
+  while (!p.empty() && !fs::exists(fs::symlink_status(p, ec))) {
+    missing.push_back(p);
+    if (!p.has_parent_path() || p.parent_path() == p) break;
+    p = p.parent_path();
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (!fs::create_directory(*it, ec) && ec) {
+      if (error) *error = ec.message();
+      return false;
+    }
+#if M8_HAVE_POSIX
+    const int fd = ::open(it->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+      GiveToFolderOwner(fd, it->parent_path().string());
+      ::close(fd);
+    }
+#endif
+  }
+  if (!fs::is_directory(path, ec)) {
+    if (error) *error = ec ? ec.message() : std::generic_category().message(ENOTDIR);
+    return false;
+  }
+  return true;
+}
 
 namespace {
 
@@ -175,22 +278,18 @@ FileRead Refusal(ReadStatus status, std::string reason) {
 
 // Opens an existing file for reading, or says why it cannot be.
 std::FILE* OpenForReading(const std::string& path, const OpenRefusal& refused, FileRead* result) {
-  std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  if (ec || !fs::exists(st)) {
-    *result = Refusal(ReadStatus::Missing, "it does not exist");
-    return nullptr;
-  }
-  if (!fs::is_regular_file(st)) {
-    *result = Refusal(ReadStatus::Unreadable, "it is not a file");
+  std::string why;
+  bool missing = false;
+  std::FILE* f = OpenRegularFile(path, OpenMode::Read, &why, &missing);
+  if (!f) {
+    *result = Refusal(missing ? ReadStatus::Missing : ReadStatus::Unreadable, why);
     return nullptr;
   }
   if (refused && refused(path)) {
+    std::fclose(f);
     *result = Refusal(ReadStatus::Unreadable, Reason(EACCES));
     return nullptr;
   }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) *result = Refusal(ReadStatus::Unreadable, Reason(errno));
   return f;
 }
 
@@ -295,7 +394,7 @@ std::string WriteFailure(const std::string& path, const std::string& what) {
 }
 
 #if M8_HAVE_POSIX
-// A user's or a group's name for a message, its number where it has none.
+// A user's name for a message, its number where there is none.
 std::string UserName(uid_t uid) {
   std::vector<char> buffer(16384);
   passwd entry{};
@@ -305,27 +404,23 @@ std::string UserName(uid_t uid) {
   return "user " + std::to_string(uid);
 }
 
-std::string GroupName(gid_t gid) {
-  std::vector<char> buffer(16384);
-  group entry{};
-  group* found = nullptr;
-  if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->gr_name)
-    return found->gr_name;
-  return "group " + std::to_string(gid);
-}
-
 std::string OthersFile(uid_t owner) { return "the file belongs to another user (" + UserName(owner) + ")"; }
 
-// Gives a new file the owner and group of the file it is to replace (none:
-// nothing to keep). False, with the reason, when the system refuses.
+// Gives a new file the owner and group of the file it is to replace; a
+// file that was not there gets those of its folder where FolderOwner says
+// so. The owner's own file keeps its owner and, where the group is one the
+// owner may not give a file, takes the owner's group. False, with the
+// reason, where the file would become another user's.
 bool KeepOwner(int fd, const fs::path& target, std::string* why) {
   struct stat old {}, now {};
-  if (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || ::fstat(fd, &now) != 0) return true;
+  if (::fstat(fd, &now) != 0) return true;
+  if (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
+    GiveToFolderOwner(fd, target.parent_path().string());
+    return true;
+  }
   if (old.st_uid == now.st_uid && old.st_gid == now.st_gid) return true;
-  if (::fchown(fd, old.st_uid, old.st_gid) == 0) return true;
-  *why = old.st_uid != now.st_uid ? OthersFile(old.st_uid)
-                                  : "the file belongs to the group " + GroupName(old.st_gid) + ", which " +
-                                        UserName(now.st_uid) + " is not in";
+  if (::fchown(fd, old.st_uid, old.st_gid) == 0 || old.st_uid == now.st_uid) return true;
+  *why = OthersFile(old.st_uid);
   return false;
 }
 #endif
@@ -432,7 +527,7 @@ void IgnoreFileSizeSignal() {
 }
 
 bool CopyWholeFile(const std::string& from, const std::string& to, std::string* error) {
-  std::ifstream in(from, std::ios::binary);
+  const OpenFile in(OpenRegularFile(from, OpenMode::Read));
   if (!in) {
     if (error) *error = "cannot read \"" + from + "\"";
     return false;
@@ -441,13 +536,12 @@ bool CopyWholeFile(const std::string& from, const std::string& to, std::string* 
       to,
       [&](std::FILE* f, std::string* why) {
         std::vector<char> buffer(1u << 16);
-        while (in) {
-          in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-          const auto got = static_cast<size_t>(in.gcount());
-          if (got > 0 && std::fwrite(buffer.data(), 1, got, f) != got) return false;
-        }
-        if (in.bad()) *why = "reading \"" + from + "\" failed";
-        return !in.bad();
+        size_t got;
+        while ((got = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0)
+          if (std::fwrite(buffer.data(), 1, got, f) != got) return false;
+        const bool bad = std::ferror(in.get()) != 0;
+        if (bad) *why = "reading \"" + from + "\" failed";
+        return !bad;
       },
       error);
 }

@@ -1,9 +1,12 @@
 // Small file helpers shared by every reader and writer of the core: whole-file
-// reads with a size limit, safe replacement, case-insensitive folder lookup.
+// reads with a size limit, opening only regular files, safe replacement,
+// owners of what is made, case-insensitive folder lookup.
 #pragma once
 
 #include <filesystem>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +29,42 @@ struct FileRead {
   std::string bytes;
   std::string reason;
 };
+
+// How OpenRegularFile opens a file.
+enum class OpenMode {
+  Read,    // an existing file, from its start
+  Append,  // writes go to its end; a missing file is made
+};
+
+// Opens a file only where it is a regular file (a link counts as the file it
+// names), and never waits doing so: a named pipe, a device, a socket or a
+// folder at the name is refused, never waited for. A file that Append makes
+// is given to its folder's owner as MakeFolders gives a folder. nullptr,
+// with the reason ("it does not exist", "it is not a file" or the system's),
+// when it is not opened. Every reader and writer of the program opens its
+// files through this.
+// `missing` tells a name with nothing at it from the other refusals.
+std::FILE* OpenRegularFile(const std::string& path, OpenMode mode, std::string* why = nullptr,
+                           bool* missing = nullptr);
+
+// A file of OpenRegularFile's, closed when it goes out of use.
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// Makes a folder and the missing folders above it. Where an administrator
+// makes them inside a folder of another user's, they are that user's (the
+// owner and group of the nearest folder that stands), as are the files
+// ReplaceFile and OpenRegularFile make there: a run of root's with the
+// user's home leaves nothing the user cannot use. False, with the system's
+// reason, when a folder cannot be made.
+bool MakeFolders(const std::string& path, std::string* error = nullptr);
+
+// Gives a file just made in `folder` (open as `fd`) to that folder's owner as
+// MakeFolders does; nothing where this process is not an administrator's or
+// the folder is its own.
+void GiveToFolderOwner(int fd, const std::string& folder);
 
 // Answers true for a path that is to count as a file that cannot be opened:
 // tests stand in here for a file without read permission (they run as root).
@@ -67,9 +106,11 @@ bool IsReplaceable(const std::string& path, std::string* error = nullptr);
 // names, last written before this run began) are removed first. A path
 // that is a symbolic link stays a link: its target is replaced. The new file
 // keeps the permissions, the owner and the group of the one it replaces;
-// what IsReplaceable refuses stays as it is, and so does a file whose group
-// cannot be kept. False on failure, with a reason that names `path` (never
-// the temporary file).
+// what IsReplaceable refuses stays as it is. A user's own file whose group
+// the user may not give a file keeps its owner and takes the user's group,
+// as a text editor's save does. A file that was not there is made as
+// MakeFolders makes a folder. False on failure, with a reason that names
+// `path` (never the temporary file).
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 // The file a path finally names, following symbolic links (a relative link

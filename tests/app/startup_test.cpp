@@ -1,6 +1,8 @@
 // Start-up in a temporary program folder: the settings written, the window's state, skins, variants and the folders it writes to.
 #include <unistd.h>
 
+#include <QDirIterator>
+
 #include "app/window_fixture.h"
 #include "core/files/rating.h"
 #include "core/game/helpwindows.h"
@@ -428,6 +430,89 @@ class StartupTest : public QObject {
     QCOMPARE(entries(), before);
     QVERIFY(!QFileInfo::exists(data));
     QVERIFY2(boxes.messages.size() == 1, qPrintable(boxes.messages.join("\n")));
+  }
+
+  // Root runs the program with a user's home before the user has a data
+  // folder (sudo that keeps HOME): the data folder and everything the run
+  // leaves in it are the user's, the owner of the home, so that the user's
+  // own runs use and save them.
+  void rootsRunWithAUsersHomeLeavesTheUsersFiles() {
+    if (::geteuid() != 0) QSKIP("giving a folder to another user takes root");
+    QTemporaryDir prog, user;
+    const QString home = user.path() + "/home";
+    QVERIFY(QDir().mkpath(home));
+    const uid_t other = 65534;  // nobody
+    QCOMPARE(::chown(QFile::encodeName(home).constData(), other, other), 0);
+    const QString data = home + "/.local/share/Morventa8";
+    Boxes boxes;
+    {
+      auto w = Start(prog.path(), boxes, 15, [&](MainWindowOptions& o) {
+        o.folderWritable = [&](const QString& f) { return f != prog.path(); };
+        o.userDataFolder = data;
+      });
+      QVERIFY(!w->startupFailed());
+      QCOMPARE(w->redirectedFolder(), data);
+      w->onExitRequested();
+    }
+    QStringList made;
+    QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QFileInfo entry(it.next());
+      made << entry.filePath().mid(home.size() + 1);
+      QVERIFY2(entry.ownerId() == other && entry.groupId() == other, qPrintable(entry.filePath()));
+    }
+    for (const char* name : {"tavrin.ini", "tavrin.rtg", "tavrin.sav", "tavrin.log", "variants/uservariants"})
+      QVERIFY2(made.contains(".local/share/Morventa8/" + QString::fromLatin1(name)), qPrintable(made.join(" ")));
+  }
+
+  // Links of the user's own in the data folder named like the shipped
+  // folders and file stay, and the user's variants in a linked folder stay in
+  // the User list. A link an earlier version placed there goes: one to the
+  // program folder's own entry, and one to where the program folder was.
+  void theUsersOwnLinksInTheDataFolderStay() {
+    QTemporaryDir prog, user, elsewhere;
+    const QString data = user.path() + "/Morventa8", mine = elsewhere.path();
+    CopyShipped("variants", prog.path());
+    CopyShipped("skins", prog.path());
+    QVERIFY(QDir().mkpath(data));
+    QVERIFY(QDir().mkpath(mine + "/variants/uservariants"));
+    QVERIFY(QDir().mkpath(mine + "/my books"));
+    QVERIFY(QFile::copy(prog.path() + "/variants/Pool Checkers.ini", mine + "/variants/uservariants/My Pool.ini"));
+    WriteFile(mine + "/opening.pdn", "[Event \"mine\"]\r\n\r\n1. 11-15 *\r\n");
+    const struct {
+      const char* name;
+      QString target;
+      bool stays;
+    } links[] = {
+        {"variants", mine + "/variants", true},
+        {"books", mine + "/my books", true},
+        {"opening.pdn", mine + "/opening.pdn", true},
+        {"pieces", mine + "/opening.pdn", true},  // not a folder, but not one of the program's links
+        {"skins", prog.path() + "/skins", false},
+        {"sounds", user.path() + "/old install/sounds", false},
+    };
+    for (const auto& l : links) QVERIFY(QFile::link(l.target, data + "/" + l.name));
+    Boxes boxes;
+    {
+      auto w = Start(prog.path(), boxes, 15, [&](MainWindowOptions& o) {
+        o.folderWritable = [&](const QString& f) { return f != prog.path(); };
+        o.userDataFolder = data;
+      });
+      QVERIFY(!w->startupFailed());
+      for (const auto& l : links) {
+        const QFileInfo entry(data + "/" + l.name);
+        QVERIFY2(entry.isSymLink() == l.stays, l.name);
+        QVERIFY2(l.stays || !entry.exists(), l.name);
+      }
+      GameState& g = w->state();
+      g.Opt.UseClassic = 0;
+      QCOMPARE(PdnVariantNames(g), std::vector<std::string>{"My Pool"});
+      g.Opt.UseClassic = 1;
+      w->onExitRequested();
+    }
+    QVERIFY(QFileInfo::exists(prog.path() + "/skins"));
+    QVERIFY(QFileInfo::exists(mine + "/variants/uservariants/My Pool.ini"));
   }
 
   // Files in the program folder that belong to another user (root's run of

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -351,6 +354,135 @@ TEST_F(FileIoTest, AnotherUsersFileIsNotTakenOver) {
     EXPECT_EQ(Read("game.tvn"), "root's game");
   }
   EXPECT_EQ(Names(folder), std::set<std::string>{"game.tvn"}) << "a temporary was left";
+}
+
+// A user's own file in a group the user is not in, as root leaves it when
+// giving the file to the user or restoring the user's home: the user's save
+// keeps the file the user's and gives it the user's own group, as a text
+// editor's save does. A group the user is in stays. Directly, through a
+// link and by a copy over it.
+TEST_F(FileIoTest, AUsersOwnFileStaysSavableWhateverItsGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a file of another group takes root";
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  if (testing::ChildEnd(testing::ForkAsOtherUser([&] { return ::access(folder.c_str(), W_OK) == 0 ? 0 : 1; })) != "0")
+    GTEST_SKIP() << "the test folder is out of the other user's reach";
+  constexpr gid_t kClub = 4242;  // a further group of the user's
+  const struct {
+    gid_t before, after;
+  } groups[] = {{0, testing::kOtherGroup}, {kClub, kClub}, {testing::kOtherGroup, testing::kOtherGroup}};
+  Write("copy source", "copied");
+  fs::create_symlink("game.tvn", Path("link.tvn"));
+  for (const auto& gr : groups) {
+    for (const std::string& path : {Path("game.tvn"), Path("link.tvn")}) {
+      SCOPED_TRACE(std::to_string(gr.before) + " " + path);
+      Write("game.tvn", "the user's game");
+      ASSERT_EQ(::chown(Path("game.tvn").c_str(), testing::kOtherUser, gr.before), 0);
+      ASSERT_EQ(::chmod(Path("game.tvn").c_str(), 0640), 0);
+      const std::string end = testing::ChildEnd(testing::ForkAsOtherUser(
+          [&] {
+            std::string error, copyError;
+            const bool replaced = ReplaceFile(path, "new game", &error);
+            const bool copied = replaced && CopyWholeFile(Path("copy source"), path, &copyError);
+            if (!replaced || !copied) std::fprintf(stderr, "%s%s\n", error.c_str(), copyError.c_str());
+            return replaced && copied ? 0 : 1;
+          },
+          kClub));
+      EXPECT_EQ(end, "0") << "refused";
+      struct stat now {};
+      ASSERT_EQ(::stat(Path("game.tvn").c_str(), &now), 0);
+      EXPECT_EQ(now.st_uid, testing::kOtherUser);
+      EXPECT_EQ(now.st_gid, gr.after);
+      EXPECT_EQ(now.st_mode & 07777, 0640u);
+      EXPECT_EQ(Read("game.tvn"), "copied");
+    }
+  }
+  EXPECT_TRUE(fs::is_symlink(Path("link.tvn")));
+  EXPECT_EQ(Names(folder), (std::set<std::string>{"game.tvn", "link.tvn", "copy source"})) << "a temporary was left";
+}
+
+// Folders and files that root makes inside another user's folder (a run
+// with the user's home) are that user's, with the group of that folder,
+// however deep below it they are made; inside root's own folder they stay
+// root's. A file that was there keeps its owner.
+TEST_F(FileIoTest, WhatRootMakesInAnotherUsersFolderIsThatUsers) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making files for another user takes root";
+  Write("copy source", "copied");
+  const struct {
+    const char* home;
+    uid_t uid;
+    gid_t gid;
+  } homes[] = {{"nobody's", testing::kOtherUser, testing::kOtherGroup}, {"root's", 0, 0}};
+  for (const auto& h : homes) {
+    SCOPED_TRACE(h.home);
+    const fs::path home = folder / h.home;
+    fs::create_directory(home);
+    ASSERT_EQ(::chown(home.c_str(), h.uid, h.gid), 0);
+    // Root's file there before: it stays root's.
+    ASSERT_EQ(::close(::creat((home / "root.pdn").c_str(), 0644)), 0);
+    const fs::path data = home / ".local" / "share" / "Morventa8";
+    std::string error;
+    ASSERT_TRUE(MakeFolders((data / "variants" / "uservariants").string(), &error)) << error;
+    ASSERT_TRUE(MakeFolders(data.string(), &error)) << error;  // already there
+    ASSERT_TRUE(ReplaceFile((data / "tavrin.ini").string(), "settings", &error)) << error;
+    ASSERT_TRUE(ReplaceFile((home / "root.pdn").string(), "root's games", &error)) << error;
+    ASSERT_TRUE(CopyWholeFile(Path("copy source"), (data / "tavrin.sav").string(), &error)) << error;
+    std::FILE* log = OpenRegularFile((data / "tavrin.log").string(), OpenMode::Append, &error);
+    ASSERT_NE(log, nullptr) << error;
+    EXPECT_GE(std::fputs("a line\r\n", log), 0);
+    EXPECT_EQ(std::fclose(log), 0);
+    size_t seen = 0;
+    for (const auto& e : fs::recursive_directory_iterator(home)) {
+      struct stat st {};
+      ASSERT_EQ(::lstat(e.path().c_str(), &st), 0);
+      const bool roots = e.path().filename() == "root.pdn";
+      EXPECT_EQ(st.st_uid, roots ? 0u : h.uid) << e.path();
+      EXPECT_EQ(st.st_gid, roots ? 0u : h.gid) << e.path();
+      ++seen;
+    }
+    EXPECT_EQ(seen, 9u);  // .local share Morventa8 variants uservariants, three files, root.pdn
+  }
+}
+
+// A named pipe (or a device) at the name of a file the program reads or
+// writes is refused at once with a reason, whether or not a program has the
+// pipe open, and is left as it is: no reader or writer waits on it, and none
+// opens it. Each case runs in a child process of its own that a wait would
+// hold.
+TEST_F(FileIoTest, ANamedPipeAtAFileNameNeverHoldsTheProgram) {
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0666), 0);
+  fs::create_symlink("pipe", Path("link to pipe"));
+  Write("copy source", "copied");
+  const struct {
+    const char* name;
+    std::function<bool()> refused;
+  } cases[] = {
+      {"whole read", [&] { return ReadFileChecked(Path("pipe"), 100).reason == "it is not a file"; }},
+      {"leading lines", [&] { return ReadLeadingLines(Path("pipe"), 3, 100).reason == "it is not a file"; }},
+      {"read through a link", [&] { return !ReadWholeFile(Path("link to pipe")); }},
+      {"copied from", [&] {
+         std::string error;
+         return !CopyWholeFile(Path("pipe"), Path("copy"), &error) && error == "cannot read \"" + Path("pipe") + "\"";
+       }},
+      {"appended to", [&] {
+         std::string why;
+         return !OpenRegularFile(Path("pipe"), OpenMode::Append, &why) && why == "it is not a file";
+       }},
+      {"appended to through a link", [&] { return !OpenRegularFile(Path("link to pipe"), OpenMode::Append); }},
+  };
+  for (const bool otherEndOpen : {false, true}) {
+    // A program that has the pipe open for reading and writing, so that
+    // opening it would not wait but reading it would.
+    const int held = otherEndOpen ? ::open(Path("pipe").c_str(), O_RDWR | O_NONBLOCK) : -1;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (otherEndOpen ? ", held open" : ""));
+      const pid_t child = ::fork();
+      if (child == 0) ::_exit(c.refused() ? 0 : 1);
+      EXPECT_EQ(testing::ChildEnd(child, 60), "0");
+    }
+    if (held >= 0) ::close(held);
+  }
+  EXPECT_TRUE(fs::is_fifo(Path("pipe")));
+  EXPECT_EQ(Names(folder), (std::set<std::string>{"pipe", "link to pipe", "copy source"}));
 }
 
 }  // namespace

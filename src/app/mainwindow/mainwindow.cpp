@@ -21,8 +21,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #if defined(Q_OS_UNIX)
@@ -38,6 +36,7 @@
 #include "app/mainwindow/movelistfit.h"
 #include "app/objectnames.h"
 #include "app/sessionend.h"
+#include "core/fileio.h"
 #include "core/files/gamefile.h"
 #include "core/files/gamelog.h"
 #include "core/files/rating.h"
@@ -56,9 +55,9 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString DefaultCaption() { return Q(WindowCaption()); }
 
 // The shipped folders and files, read from the program folder. Earlier
-// versions linked them into the user's data folder; such links dangle once the
-// program folder moves and are taken away.
+// versions linked them into the user's data folder (see LinkedByProgram).
 constexpr const char* kDataEntries[] = {"variants", "skins", "Skins", "books", "sounds", "pieces", "opening.pdn"};
+constexpr const char* kShippedFile = "opening.pdn";  // the one entry that is a file
 // The files the program writes there, each read back at the next start.
 constexpr const char* kUserFiles[] = {kSettingsFileName, kRatingFileName, kAutosaveFileName, kLogFileName};
 // An install leaves the list of the files it installed in the program folder
@@ -75,6 +74,19 @@ bool OwnedByThisUser(const QFileInfo& file) {
   Q_UNUSED(file);
   return true;
 #endif
+}
+
+// Whether a link in the data folder named like a shipped entry is one that
+// an earlier version placed there: those named the program folder's entry of
+// the same name. Such a link goes where it names the entry of the program
+// folder it stands in now (the program reads that itself) or no folder or
+// file of the entry's kind (the program folder moved away). Every other link
+// is the user's own, a user's folder of variants for one, and stays.
+bool LinkedByProgram(const QFileInfo& link, const QString& exeFolder, const QString& name) {
+  if (!link.isSymLink() || QFileInfo(link.symLinkTarget()).fileName() != name) return false;
+  const QString named = link.canonicalFilePath();
+  if (!named.isEmpty() && named == QFileInfo(exeFolder + "/" + name).canonicalFilePath()) return true;
+  return name == kShippedFile ? !link.isFile() : !link.isDir();
 }
 
 }  // namespace
@@ -317,25 +329,24 @@ void MainWindow::chooseWritableFolder(const QString& exeFolder) {
   if (data.isEmpty()) data = QDir::homePath() + "/.local/share/Morventa8";
   const QString shared = "The program folder \"" + exeFolder + "\" " +
                          (installed ? "is shared by the users of this install." : "is read-only or another user's.");
-  std::error_code made;
-  std::filesystem::create_directories(QFile::encodeName(data).toStdString(), made);
-  if (made || !QFileInfo(data).isDir()) {
+  std::string made;
+  if (!MakeFolders(QFile::encodeName(data).toStdString(), &made)) {
     // Whoever runs the program, root too, gets no file of the user's in the
     // program folder: none is kept this time, and the user is told so.
     state_->UserFolder = data.toStdString();
     state_->UserFilesNotKept = true;
     host_->message(Icon::Exclamation, "Morventa8",
                    (shared + " Your data folder \"" + data + "\" cannot be made" +
-                    (made ? ": " + QString::fromStdString(made.message()) : QString()) +
+                    (made.empty() ? QString() : ": " + QString::fromStdString(made)) +
                     ".\r\nSettings, rating, log and the saved game are not kept this time.")
                        .toStdString());
     return;
   }
   for (const char* name : kDataEntries) {
     const QFileInfo entry(data + "/" + name);
-    if (entry.isSymLink()) QFile::remove(entry.filePath());  // the link only, never what it names
+    if (LinkedByProgram(entry, exeFolder, name)) QFile::remove(entry.filePath());  // the link only
   }
-  QDir().mkpath(data + "/variants/uservariants");
+  MakeFolders(QFile::encodeName(data + "/variants/uservariants").toStdString());
   state_->UserFolder = data.toStdString();
   redirectedFolder_ = data;
   // The first start with this data folder takes over the user's own files
@@ -352,8 +363,8 @@ void MainWindow::chooseWritableFolder(const QString& exeFolder) {
       othersFiles << name;
       continue;
     }
-    if (!QFile::copy(from, to)) continue;
-    QFile::setPermissions(to, QFile::permissions(to) | QFile::ReadOwner | QFile::WriteOwner);
+    if (!CopyWholeFile(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString())) continue;
+    QFile::setPermissions(to, source.permissions() | QFile::ReadOwner | QFile::WriteOwner);
     taken << name;
   }
   QString text = shared + " Settings, rating, log and the saved game are kept in \"" + data + "\", your own variants in \"" + data +
@@ -436,8 +447,11 @@ bool MainWindow::loadSkinPictures(const std::string& missingPictures) {
       pictures_.setCustom(kIndex[k], pictures_.at(BuiltinTwin(kIndex[k], builtin)));
       continue;
     }
+    // Read as every file of the program is: a named pipe there never waits.
+    const FileRead read = ReadFileChecked(path, kSkinPictureBytes);
     QPixmap pm;
-    if (!pm.load(Q(path))) {
+    if (read.status != ReadStatus::Ok ||
+        !pm.loadFromData(reinterpret_cast<const uchar*>(read.bytes.data()), static_cast<uint>(read.bytes.size()))) {
       SkinFallback(g, "The picture \"" + path + "\" of the skin \"" + g.Opt.SkinName + "\" cannot be read.");
       return false;
     }

@@ -198,7 +198,7 @@ void QtHost::playSound(Sound s) {
     const QString path =
         QString::fromStdString(ResolvePath(window_.state().ProgramFolder, name));
     std::unique_ptr<QSoundEffect> effect;
-    if (QFileInfo::exists(path)) {
+    if (QFileInfo(path).isFile()) {  // never a named pipe, whose reading would wait
       effect = std::make_unique<QSoundEffect>();
       effect->setSource(QUrl::fromLocalFile(path));
     }

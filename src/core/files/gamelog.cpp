@@ -2,8 +2,7 @@
 
 #include <chrono>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <optional>
 
 #include "core/clock.h"
@@ -39,36 +38,38 @@ void ReportLogFailure(GameState& g) {
                   "The log file \"" + LogPath(g) + "\" cannot be written; the program goes on without a log.");
 }
 
-// The last `count` bytes of a file (fewer when it is shorter); nullopt when
-// it cannot be read.
+// The last `count` bytes of a file of `size` bytes (fewer when it is
+// shorter); nullopt when it cannot be read.
 std::optional<std::string> FileTail(const std::string& path, uintmax_t size, uintmax_t count) {
-  std::ifstream in(path, std::ios::binary);
+  const OpenFile in(OpenRegularFile(path, OpenMode::Read));
   if (!in) return std::nullopt;
   const uintmax_t from = size > count ? size - count : 0;
-  in.seekg(static_cast<std::streamoff>(from));
+  if (std::fseek(in.get(), static_cast<long>(from), SEEK_SET) != 0) return std::nullopt;
   std::string bytes(static_cast<size_t>(size - from), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!in) return std::nullopt;
+  if (std::fread(bytes.data(), 1, bytes.size(), in.get()) != bytes.size()) return std::nullopt;
   return bytes;
 }
 
 bool AppendToFile(const std::string& path, std::string_view text) {
   if (IsProtectedFile(path)) return false;
-  std::error_code ec;
-  const uintmax_t size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
-  if (!ec && size + text.size() > kLogMaxBytes) {
+  std::FILE* out = OpenRegularFile(path, OpenMode::Append);
+  if (!out) return false;
+  const long size = std::fseek(out, 0, SEEK_END) == 0 ? std::ftell(out) : -1;
+  if (size < 0) {
+    std::fclose(out);
+    return false;
+  }
+  if (static_cast<uintmax_t>(size) + text.size() > kLogMaxBytes) {
+    std::fclose(out);
     // The oldest lines go: the newest ones, with the text, are written
     // through a temporary, so a cut that fails loses nothing.
-    auto tail = FileTail(path, size, kLogKeptBytes);
+    auto tail = FileTail(path, static_cast<uintmax_t>(size), kLogKeptBytes);
     if (!tail) return false;
     *tail += text;
     return ReplaceFile(path, KeepNewestLines(*tail, kLogKeptBytes));
   }
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out) return false;
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.flush();
-  return static_cast<bool>(out);
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  return std::fclose(out) == 0 && written;
 }
 
 std::string LocalTimeText(const char* format) {

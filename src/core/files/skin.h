@@ -32,6 +32,8 @@ enum class SkinPicture {
   LightWhiteMan,   // "light_white_man="
 };
 static_assert(kSkinPictures == 14);
+// The largest picture file of a skin that is read.
+inline constexpr size_t kSkinPictureBytes = 32u << 20;
 
 // The file key of a picture, e.g. "dark_square=".
 const char* SkinPictureKey(SkinPicture p);

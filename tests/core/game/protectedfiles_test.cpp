@@ -3,7 +3,11 @@
 // as root, whom the system lets write anything).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,6 +23,7 @@
 #include "core/game/startup.h"
 #include "core/textcode.h"
 #include "core/files_fixture.h"
+#include "core/otheruser_fixture.h"
 
 namespace m8 {
 namespace {
@@ -126,6 +131,80 @@ TEST_F(ProtectedFilesTest, ReadOnlySettingsAreToldAtExitAndTheRatingStillSaved) 
   StartupReadFiles(next);
   EXPECT_EQ(next.Rating.UserRating, 1333);
   EXPECT_NE(next.Opt.Weakness, 7);
+}
+
+// The user's own settings, rating and saved game in root's group, as a home
+// folder restored by root leaves them: the user's saves at the end go
+// through and tell nothing, and the files stay the user's, now in the
+// user's own group.
+TEST_F(ProtectedFilesTest, TheUsersOwnFilesInRootsGroupAreSaved) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a file of another group takes root";
+  ASSERT_TRUE(StartupReadFiles(g).freshSettingsWritten);
+  ASSERT_TRUE(SaveAtExit(g));
+  ASSERT_TRUE(SaveAutosave(g));
+  const std::string names[] = {kSettingsFileName, kRatingFileName, kAutosaveFileName, kLogFileName};
+  ASSERT_EQ(::chown(folder.c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
+  for (const std::string& name : names) {
+    ASSERT_TRUE(fs::exists(Path(name))) << name;
+    ASSERT_EQ(::chown(Path(name).c_str(), testing::kOtherUser, 0), 0);
+    ASSERT_EQ(::chmod(Path(name).c_str(), 0644), 0);
+  }
+  if (testing::ChildEnd(testing::ForkAsOtherUser([&] { return ::access(folder.c_str(), W_OK) == 0 ? 0 : 1; })) != "0")
+    GTEST_SKIP() << "the test folder is out of the other user's reach";
+  host.messages.clear();
+  const std::string end = testing::ChildEnd(testing::ForkAsOtherUser([&] {
+    GameState user;
+    Restart(user);
+    StartupReadFiles(user);
+    user.Opt.Weakness = 3;
+    user.Rating.UserRating = 1333;
+    const bool saved = SaveAtExit(user) && SaveAutosave(user);
+    for (const auto& m : host.messages) std::fprintf(stderr, "%s\n", m.text.c_str());
+    return saved && host.messages.empty() ? 0 : 1;
+  }));
+  EXPECT_EQ(end, "0") << "refused, or a message given";
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    struct stat now {};
+    ASSERT_EQ(::stat(Path(name).c_str(), &now), 0);
+    EXPECT_EQ(now.st_uid, testing::kOtherUser);
+    // The log is only appended to: it keeps its group.
+    EXPECT_EQ(now.st_gid, name == kLogFileName ? 0u : testing::kOtherGroup);
+  }
+  GameState next;
+  Restart(next);
+  StartupReadFiles(next);
+  EXPECT_EQ(next.Rating.UserRating, 1333);
+  EXPECT_EQ(next.Opt.Weakness, 3);
+}
+
+// A named pipe at the name of the settings, the rating or the log: the start
+// neither waits on it nor stops. Each is told once, the program goes on
+// without it, and the end says nothing more of it. Run in a child process,
+// which a wait would hold.
+TEST_F(ProtectedFilesTest, NamedPipesAtTheUsersFileNamesAreToldOnceAndPassedBy) {
+  const std::string names[] = {kSettingsFileName, kRatingFileName, kLogFileName};
+  for (const std::string& name : names) ASSERT_EQ(::mkfifo(Path(name).c_str(), 0666), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    StartupReadFiles(g);
+    AppendLog(g, "a line\r\n");
+    g.Rating.UserRating = 1333;
+    SaveAtExit(g);
+    int wrong = 0;
+    for (const std::string& name : names) {
+      int told = 0;
+      for (const auto& m : host.messages) told += m.text.find("\"" + Path(name) + "\"") != std::string::npos;
+      if (told != 1) {
+        std::fprintf(stderr, "%s told %d times\n", name.c_str(), told);
+        ++wrong;
+      }
+    }
+    for (const auto& m : host.messages) std::fprintf(stderr, "%s\n", m.text.c_str());
+    ::_exit(wrong == 0 && g.Opt.Weakness == 1 ? 0 : 1);
+  }
+  EXPECT_EQ(testing::ChildEnd(child, 60), "0");
+  for (const std::string& name : names) EXPECT_TRUE(fs::is_fifo(Path(name))) << name;
 }
 
 }  // namespace
