@@ -161,6 +161,9 @@ FileLock::FileLock(const std::string& path, [[maybe_unused]] double patienceSeco
         return;
       }
       created_ = missing;
+      // Made by an administrator in a user's folder, the placeholder is the
+      // user's, so that the save that replaces it keeps it the user's.
+      if (missing) GiveToFolderOwner(fd, folder());
       if (!SetRange(fd, F_RDLCK, kTicketsStart + ticket, 1)) {
         fail(Reason(errno));
         return;

@@ -1,4 +1,5 @@
 #include "core/fileio.h"
+#include "core/filelock.h"
 
 #include <gtest/gtest.h>
 
@@ -430,6 +431,12 @@ TEST_F(FileIoTest, WhatRootMakesInAnotherUsersFolderIsThatUsers) {
     ASSERT_NE(log, nullptr) << error;
     EXPECT_GE(std::fputs("a line\r\n", log), 0);
     EXPECT_EQ(std::fclose(log), 0);
+    {
+      // A new collection: the empty file made to hold its lock, then the save.
+      FileLock lock((data / "club.pdn").string(), 10);
+      ASSERT_TRUE(lock.held()) << lock.failure();
+      ASSERT_TRUE(ReplaceFile((data / "club.pdn").string(), "[Event \"Club\"]\r\n", &error)) << error;
+    }
     size_t seen = 0;
     for (const auto& e : fs::recursive_directory_iterator(home)) {
       struct stat st {};
@@ -439,7 +446,7 @@ TEST_F(FileIoTest, WhatRootMakesInAnotherUsersFolderIsThatUsers) {
       EXPECT_EQ(st.st_gid, roots ? 0u : h.gid) << e.path();
       ++seen;
     }
-    EXPECT_EQ(seen, 9u);  // .local share Morventa8 variants uservariants, three files, root.pdn
+    EXPECT_EQ(seen, 10u);  // .local share Morventa8 variants uservariants, four files, root.pdn
   }
 }
 
