@@ -1,4 +1,5 @@
 #include "core/textcode.h"
+#include "core/textdetect.h"
 #include "core/icubytes_fixture.h"
 
 #include <unicode/ucnv.h>

@@ -9,7 +9,7 @@
 #include "core/files/gamefile.h"
 #include "core/files/pdn.h"
 #include "core/numtext.h"
-#include "core/textcode.h"
+#include "core/textdetect.h"
 
 namespace m8 {
 
@@ -70,7 +70,7 @@ PdnJoin JoinPdnGame(const std::string& title, const std::string& file, const std
   std::string reason = utf16 && file.size() % 2 != 0 ? title + " ends in the middle of a UTF-16 character."
                                                      : WhyNotJoined(reading, title, game);
   if (reason.empty())
-    return {file + (utf16 ? Utf8ToUtf16(lineEnd + game, kind) : Utf8ToCodePage(lineEnd + game, reading.file.page)), ""};
+    return {file + (utf16 ? Utf8ToUtf16(lineEnd + game, kind == TextReading::Kind::Utf16LE) : Utf8ToCodePage(lineEnd + game, reading.file.page)), ""};
   if (!convert) return {"", std::move(reason)};
   // A UTF-8 byte-order mark stays: the file is UTF-8 now.
   const std::string mark = reading.bom == "\xEF\xBB\xBF" ? reading.bom : "";

@@ -11,7 +11,7 @@
 #include "core/files/gamesave.h"
 #include "core/files/pdn.h"
 #include "core/game/gamesetup.h"
-#include "core/textcode.h"
+#include "core/textdetect.h"
 #include "core/files_fixture.h"
 
 namespace m8 {
