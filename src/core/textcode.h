@@ -1,8 +1,8 @@
 // Character encodings of the files the program reads and writes. Texts are
 // kept in memory as UTF-8. A file is read as UTF-8 when its bytes are valid
 // UTF-8 and as Latin-1 otherwise; a PDN file of another program that is not
-// UTF-8 is read in the code page ICU's and uchardet's detectors name, checked
-// against the letters the names in it would then have. The program's own
+// UTF-8 is read in the code page the detection names (textdetect.h). The
+// tables of every code page and the conversions are here. The program's own
 // formats are written in Latin-1 when every character fits (so older files
 // stay byte for byte as they were) and in UTF-8 otherwise, so no character a
 // user typed is lost.

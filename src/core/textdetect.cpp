@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -23,24 +24,64 @@ namespace {
 // a large collection that hold letters above ASCII repeat the same names.
 constexpr size_t kMaxSampleBytes = 64u << 10;
 
+// The words with letters beyond ASCII of a file of two or three players'
+// names: too few to tell a second language among them from a wrong reading.
+constexpr std::ptrdiff_t kFewNameWords = 6;
+
 // A detector's confidence (0..100) below which its choice is not taken as sure.
 constexpr int32_t kSureConfidence = 20;
 
+bool IsWordByte(unsigned char c) { return c >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool HasHighByte(std::string_view bytes) {
+  return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Calls f(word) for each run of letters and bytes above ASCII.
+template <class F>
+void ForEachWord(std::string_view bytes, F&& f) {
+  for (size_t i = 0; i < bytes.size();) {
+    if (!IsWordByte(static_cast<unsigned char>(bytes[i]))) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < bytes.size() && IsWordByte(static_cast<unsigned char>(bytes[j]))) ++j;
+    f(bytes.substr(i, j - i));
+    i = j;
+  }
+}
+
+// Length of the result of a drawn game written with a one-byte sign, a byte
+// above ASCII, "-" and the same byte ("½-½"), standing alone at `i`; or 0.
+size_t ResultSignAt(std::string_view bytes, size_t i) {
+  auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  if (i + 2 >= bytes.size() || at(i) < 0x80 || bytes[i + 1] != '-' || at(i + 2) != at(i)) return 0;
+  const bool alone = (i == 0 || !IsWordByte(at(i - 1))) && (i + 3 == bytes.size() || !IsWordByte(at(i + 3)));
+  return alone ? 3 : 0;
+}
+
 // The words (runs of bytes between ASCII signs, digits and blanks) that hold a
-// byte above ASCII, one blank after each. Tags, move numbers and squares, all
-// ASCII, would drown the few letters that tell a code page.
+// byte above ASCII, one blank after each, and the results written with a
+// sign ("½-½"), each as one word. Tags, move numbers and squares, all ASCII,
+// would drown the few letters that tell a code page.
 std::string HighWords(std::string_view bytes) {
   std::string out;
   size_t i = 0;
   while (i < bytes.size() && out.size() < kMaxSampleBytes) {
-    auto isWordByte = [](unsigned char c) { return c >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    if (!isWordByte(static_cast<unsigned char>(bytes[i]))) {
+    if (const size_t result = ResultSignAt(bytes, i); result > 0 && out.size() + result < kMaxSampleBytes) {
+      out.append(bytes.substr(i, result));
+      out += ' ';
+      i += result;
+      continue;
+    }
+    if (!IsWordByte(static_cast<unsigned char>(bytes[i]))) {
       ++i;
       continue;
     }
     size_t j = i;
     bool high = false;
-    while (j < bytes.size() && isWordByte(static_cast<unsigned char>(bytes[j]))) {
+    while (j < bytes.size() && IsWordByte(static_cast<unsigned char>(bytes[j]))) {
       high = high || static_cast<unsigned char>(bytes[j]) >= 0x80;
       ++j;
     }
@@ -53,8 +94,20 @@ std::string HighWords(std::string_view bytes) {
   return out;
 }
 
+// How many results of the sample written with a sign the code page shows
+// with another character than "½" (ISO-8859-5 reads the "½-½" of a Greek
+// file as "Н-Н"): each counts as an implausible word.
+int MisreadResults(std::string_view sample, CodePage page) {
+  int misread = 0;
+  for (size_t i = 0; i < sample.size(); ++i)
+    if (ResultSignAt(sample, i) > 0 && CodePageToUtf8(sample.substr(i, 1), page) != "\xC2\xBD") ++misread;
+  return misread;
+}
+
 // How many words of the sample would read implausibly in the code page.
-int ImplausibleWords(std::string_view sample, CodePage page) { return CountWords(CodePageToUtf8(sample, page)).bad; }
+int ImplausibleWords(std::string_view sample, CodePage page) {
+  return CountWords(CodePageToUtf8(sample, page)).bad + MisreadResults(sample, page);
+}
 
 // The code page of a name the detector reports, or Count for one the
 // program does not read (several bytes a character, EBCDIC). Latin-1 and
@@ -189,7 +242,7 @@ CodePageGuess DetectCodePage(std::string_view bytes) {
   for (Candidate& c : candidates) {
     c.shown = CodePageToUtf8(sample, c.page);
     const WordCounts words = CountWords(c.shown);
-    c.bad = words.bad;
+    c.bad = words.bad + MisreadResults(sample, c.page);
     c.unlikely = words.unlikely;
     c.names = words.names;
     c.alphabets = AlphabetsNeeded(c.shown);
@@ -274,6 +327,7 @@ CodePageGuess DetectCodePage(std::string_view bytes) {
   const bool secondAgrees = other != candidates.end() && other->shown == shown;
   bool sure = secondAgrees && icuAgrees && best->bad == 0;
   bool alone = true;  // no other reading shows plausible words
+  const bool fewNames = std::count(sample.begin(), sample.end(), ' ') <= kFewNameWords;
   for (const Candidate& c : candidates) {
     if (c.page == best->page || c.shown == shown) continue;
     if (c.bad == 0) alone = false;
@@ -282,25 +336,94 @@ CodePageGuess DetectCodePage(std::string_view bytes) {
     // plausible, however little the detectors weigh it: "Plzeò Noël" reads
     // as well as "Plzeň Noël".
     if (best->alphabets > 0 && c.alphabets > 0 && !plausibler(*best, c)) sure = false;
+    // Nor, in a file of a few names, where a code page collections are
+    // written in needs one alphabet more only: a Croatian and a German
+    // name, "Kovačević Müller", take two where their Western reading
+    // "Kovaèeviæ Müller" takes one.
+    if (fewNames && !seldom(c.page) && best->alphabets > 0 && c.alphabets > 0 && c.alphabets <= best->alphabets + 1 && c.bad <= best->bad &&
+        c.unlikely <= best->unlikely && c.names >= best->names)
+      sure = false;
   }
   if (best->confidence < kSureConfidence && !alone) sure = false;
   if (macAlike && !plausibler(*best, *macAlike) && macAlike->shown != shown) sure = false;
   // The rivals: the readings that show the same letters as the one chosen,
-  // which no byte tells apart, and, when unsure, every other reading as
-  // plausible.
+  // which no byte tells apart; when unsure, every other reading as
+  // plausible; and when sure, every other reading in accented Latin letters
+  // as plausible but for the number of languages its letters take, for a
+  // second language among the names cannot be told from a wrong reading.
   CodePageGuess guess{best->page, sure, {}};
+  auto rival = [&](const Candidate& c) {
+    if (c.page == best->page || c.bad > best->bad) return false;
+    return !sure || c.shown == shown ||
+           (best->alphabets > 0 && c.alphabets > 0 && c.unlikely <= best->unlikely && c.names >= best->names);
+  };
   for (const Candidate& c : candidates)
-    if (c.page != best->page && c.bad <= best->bad && (!sure || c.shown == shown))
-      guess.rivals.push_back(c.page);
+    if (rival(c)) guess.rivals.push_back(c.page);
   return guess;
 }
 
-bool JoinsCodePage(std::string_view text, const CodePageGuess& guess) {
-  const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (!FitsCodePage(text, guess.page) || (!guess.sure && !plain)) return false;
-  const std::string bytes = Utf8ToCodePage(text, guess.page);
-  return std::all_of(guess.rivals.begin(), guess.rivals.end(),
-                     [&](CodePage rival) { return CodePageToUtf8(bytes, rival) == text; });
+std::optional<std::string> BytesJoiningFile(std::string_view text, const CodePageGuess& guess, std::string_view file) {
+  std::vector<CodePage> readings = {guess.page};
+  readings.insert(readings.end(), guess.rivals.begin(), guess.rivals.end());
+  // The text cut into its words with letters beyond ASCII and what stands
+  // between them; a word some plausible reading of the file shows with
+  // other letters keeps the bytes it has in each reading, of which one must
+  // stand in the file already.
+  struct Piece {
+    std::string bytes;                  // when settled
+    std::vector<std::string> ifInFile;  // else: its bytes in each reading that has them
+  };
+  std::vector<Piece> pieces;
+  std::set<std::string, std::less<>> sought;
+  size_t at = 0;
+  bool lacking = false;
+  ForEachWord(text, [&](std::string_view word) {
+    const size_t begin = static_cast<size_t>(word.data() - text.data());
+    pieces.push_back({std::string(text.substr(at, begin - at)), {}});
+    at = begin + word.size();
+    if (!HasHighByte(word)) {
+      pieces.push_back({std::string(word), {}});
+      return;
+    }
+    if (FitsCodePage(word, guess.page)) {
+      std::string bytes = Utf8ToCodePage(word, guess.page);
+      if (std::all_of(guess.rivals.begin(), guess.rivals.end(),
+                      [&](CodePage rival) { return CodePageToUtf8(bytes, rival) == word; })) {
+        pieces.push_back({std::move(bytes), {}});
+        return;
+      }
+    }
+    Piece piece;
+    for (CodePage page : readings)
+      if (FitsCodePage(word, page)) {
+        piece.ifInFile.push_back(Utf8ToCodePage(word, page));
+        sought.insert(piece.ifInFile.back());
+      }
+    lacking = lacking || piece.ifInFile.empty();
+    pieces.push_back(std::move(piece));
+  });
+  if (lacking) return std::nullopt;
+  pieces.push_back({std::string(text.substr(at)), {}});
+  // The sought words that stand in the file, in one pass over it: they read
+  // there as they will read in the new game, whichever reading is right.
+  std::set<std::string, std::less<>> found;
+  if (!sought.empty())
+    ForEachWord(file, [&](std::string_view word) {
+      if (const auto hit = sought.find(word); hit != sought.end()) found.insert(*hit);
+    });
+  std::string out;
+  out.reserve(text.size());
+  for (const Piece& piece : pieces) {
+    if (piece.ifInFile.empty()) {
+      out += piece.bytes;
+      continue;
+    }
+    const auto stands = std::find_if(piece.ifInFile.begin(), piece.ifInFile.end(),
+                                     [&](const std::string& bytes) { return found.count(bytes) > 0; });
+    if (stands == piece.ifInFile.end()) return std::nullopt;
+    out += *stands;
+  }
+  return out;
 }
 
 std::string DecodeForeignText(std::string_view bytes) { return ReadForeignText(bytes, {}).text; }
@@ -334,10 +457,6 @@ const TextReading& ForeignText::ReadingAt(size_t textOffset) const {
 }
 
 namespace {
-
-bool HasHighByte(std::string_view bytes) {
-  return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
 
 // True when the UTF-16 units of the bytes read as text: characters of
 // Unicode that are no control (but tabs and line ends), no private or
@@ -388,8 +507,6 @@ TextReading::Kind Utf16ByItsNuls(std::string_view bytes) {
     return TextReading::Kind::Utf16BE;
   return TextReading::Kind::Utf8;
 }
-
-bool IsWordByte(unsigned char c) { return c >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Letters a word of the bytes (a run of letters and bytes above ASCII)
 // holds when it reads as a word of UTF-8: valid UTF-8, with a byte above

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +32,10 @@ namespace m8 {
 // more plausibly than every other). Sure only when the detectors agree,
 // the reading passes the check with a fair confidence (or no other reading
 // passes it), and no other reading nearly as likely, nor one in accented
-// Latin letters as plausible, passes it too. When unsure,
-// `rivals` holds the other readings that pass the check as well as the
-// chosen one.
+// Latin letters as plausible, passes it too (in a file of a few names, one
+// that takes one language more). `rivals` holds the other readings that
+// pass the check as well as the chosen one, sure or not. A result written
+// with a sign ("½-½") counts for the code pages that show that sign there.
 struct CodePageGuess {
   CodePage page = CodePage::Windows1252;
   bool sure = false;
@@ -41,11 +43,14 @@ struct CodePageGuess {
 };
 CodePageGuess DetectCodePage(std::string_view bytes);
 
-// True when a UTF-8 text can join a file of the guessed code page without
-// doubt: every character is in the code page and its bytes read the same in
-// every rival reading of the file, and a text with letters beyond ASCII
-// only when the reading is sure.
-bool JoinsCodePage(std::string_view text, const CodePageGuess& guess);
+// The bytes in which a UTF-8 text joins a one-byte file (`file`, its bytes)
+// of the guessed code page without a question, however sure the guess; or
+// nothing when the user must be asked. Each word of the text with letters
+// beyond ASCII goes in as its bytes in the code page when every rival
+// reading shows them alike, else as its bytes in a plausible reading (the
+// code page's, else a rival's) that stand in the file already as a word:
+// a player added again reads as the file's readers read him before.
+std::optional<std::string> BytesJoiningFile(std::string_view text, const CodePageGuess& guess, std::string_view file);
 
 // The bytes of a file another program wrote (PDN) to UTF-8, read as one part
 // (ReadForeignText).
