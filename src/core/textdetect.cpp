@@ -340,8 +340,9 @@ CodePageGuess DetectCodePage(std::string_view bytes) {
     // written in needs one alphabet more only: a Croatian and a German
     // name, "Kovačević Müller", take two where their Western reading
     // "Kovaèeviæ Müller" takes one.
-    if (fewNames && !seldom(c.page) && best->alphabets > 0 && c.alphabets > 0 && c.alphabets <= best->alphabets + 1 && c.bad <= best->bad &&
-        c.unlikely <= best->unlikely && c.names >= best->names)
+    if (fewNames && !seldom(c.page) && best->alphabets > 0 && c.alphabets > 0 &&
+        c.alphabets <= best->alphabets + 1 && c.bad <= best->bad && c.unlikely <= best->unlikely &&
+        c.names >= best->names)
       sure = false;
   }
   if (best->confidence < kSureConfidence && !alone) sure = false;

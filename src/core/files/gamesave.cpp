@@ -68,7 +68,8 @@ PdnJoin JoinPdnGame(const std::string& title, const std::string& file, const std
   if (!one) return {file + added, ""};
   const CodePageGuess& guess = reading.file;
   if (one->reading.page != guess.page)
-    return ask(SeemsWritten(title, ReadingName(one->reading)) + ", but its letters do not tell the code page for certain.");
+    return ask(SeemsWritten(title, ReadingName(one->reading)) +
+               ", but its letters do not tell the code page for certain.");
   if (const std::optional<std::string> bytes = BytesJoiningFile(added, guess, file)) return {file + *bytes, ""};
   return ask(SeemsWritten(title, std::string(CodePageName(guess.page))) +
              (FitsCodePage(game, guess.page)

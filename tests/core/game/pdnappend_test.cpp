@@ -318,7 +318,8 @@ TEST_F(PdnAppendTest, NoGameJoinsAFileAsOtherLettersOfItsCodePage) {
             const std::string shown = addedText(name, "Smith");
             if (!host.questions.empty()) {
               ++asked;
-              EXPECT_NE(host.questions[0].text.find("club.pdn seems to be written in the code page "), std::string::npos)
+              EXPECT_NE(host.questions[0].text.find("club.pdn seems to be written in the code page "),
+                        std::string::npos)
                   << host.questions[0].text;
               continue;
             }
