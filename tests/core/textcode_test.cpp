@@ -1,5 +1,7 @@
 #include "core/textcode.h"
+#include "core/textdetect.h"
 #include "core/icubytes_fixture.h"
+#include "core/neighbournames_fixture.h"
 
 #include <unicode/ucnv.h>
 
@@ -266,8 +268,8 @@ TEST(TextCode, WesternFilesWithASignKeepTheirSign) {
       ASSERT_FALSE(IsValidUtf8(bytes));
       EXPECT_EQ(DecodeForeignText(bytes), text);
       const CodePageGuess guess = DetectCodePage(bytes);
-      EXPECT_FALSE(JoinsCodePage("Łukasz Żółć", guess)) << CodePageName(guess.page);
-      EXPECT_TRUE(JoinsCodePage("Smith", guess));
+      EXPECT_FALSE(BytesJoiningFile("Łukasz Żółć", guess, bytes)) << CodePageName(guess.page);
+      EXPECT_EQ(BytesJoiningFile("Smith", guess, bytes), "Smith");
     }
 }
 
@@ -360,6 +362,58 @@ TEST(TextCode, NoSmallFileIsSureOfAWrongReading) {
             }
           }
         }
+}
+
+// A result sign where a result stands, in the tag and after the moves,
+// tells the code pages whose byte there is that sign: beside a short Greek
+// name ("Ζωή", which ISO-8859-5 reads as Cyrillic letters just as well) the
+// "½-½" of a drawn game is no "Н-Н".
+TEST(TextCode, AResultSignCountsForTheCodePagesThatShowIt) {
+  struct Row {
+    const char* page;  // ICU's name
+    std::string white, black;
+  } rows[] = {
+      {"windows-1253", "Ζωή", "Smith"},
+      {"ISO-8859-7", "Ζωή", "Smith"},
+      {"windows-1253", "Άρης", "Ζωή"},
+      {"ISO-8859-7", "Νίκος", "Smith"},
+      {"windows-1252", "Zoë", "Smith"},
+      {"windows-1254", "Işık", "Smith"},
+      {"windows-1257", "Rīga", "Smith"},
+  };
+  for (const Row& row : rows) {
+    const std::string text = "[White \"" + row.white + "\"]\r\n[Black \"" + row.black +
+                             "\"]\r\n[Result \"½-½\"]\r\n\r\n1. 11-15 23-19 ½-½\r\n\r\n";
+    SCOPED_TRACE(std::string(row.page) + " " + row.white);
+    const std::string bytes = IcuBytes(text, row.page);
+    ASSERT_EQ(IcuText(bytes, row.page), text);
+    EXPECT_EQ(DecodeForeignText(bytes), text) << CodePageName(DetectCodePage(bytes).page);
+  }
+}
+
+// Of every short file of a Central European, Baltic or Romanian name beside
+// a Western one, in each code page that holds both, none is read with
+// other letters than were written and taken as sure: the Western reading
+// takes one alphabet where the written one takes two, and so ranks first.
+TEST(TextCode, NoShortFileOfNeighbouringNamesIsSureOfAWrongReading) {
+  int files = 0;
+  for (const NeighbourNames& group : NeighbourFiles())
+    for (const char* page : group.pages)
+      for (const std::string& east : group.east)
+        for (const std::string& west : group.west)
+          for (const std::vector<std::string>& names :
+               std::vector<std::vector<std::string>>{{"Open", east, west}, {"Open", west, east}}) {
+            const std::string text = PdnOf(names);
+            const std::string bytes = IcuBytes(text, page);
+            if (IcuText(bytes, page) != text || IsValidUtf8(bytes)) continue;  // a letter the page lacks
+            ++files;
+            const CodePageGuess guess = DetectCodePage(bytes);
+            if (DecodeForeignText(bytes) != text) {
+              EXPECT_FALSE(guess.sure) << page << " " << names[1] << " / " << names[2] << " read as "
+                                       << CodePageName(guess.page) << ": " << DecodeForeignText(bytes);
+            }
+          }
+  EXPECT_GT(files, 100);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "core/files/gamefile.h"
 #include "core/files/pdn.h"
 #include "core/numtext.h"
-#include "core/textcode.h"
+#include "core/textdetect.h"
 
 namespace m8 {
 
@@ -27,55 +27,56 @@ std::string FreeBackupPath(const std::string& path) {
   }
 }
 
-// How a game joins a PDN file: the file's bytes with the game added, or why
-// the file would have to be converted first.
+// How a game joins a PDN file: the file's bytes with the game added, or,
+// when the file would have to be converted first, why, and the file
+// converted to UTF-8 with the game added.
 struct PdnJoin {
   std::string bytes;
-  std::string reason;  // when not empty: the question's reason, and `bytes` is empty
+  std::string reason;  // when not empty: the question's reason, and `bytes` is the converted file
 };
 
-// Why a game cannot join the file as it is written, or "" when it can.
-std::string WhyNotJoined(const ForeignText& reading, const std::string& title, const std::string& game) {
-  const ForeignText::Part* one = nullptr;
-  for (const auto& part : reading.parts)
-    if (!part.plain) {
-      if (one && !(part.reading == one->reading)) return title + " holds games written in different encodings.";
-      one = one ? one : &part;
-    }
-  if (!one || one->reading.kind != TextReading::Kind::OneByte) return "";
-  const CodePageGuess& guess = reading.file;
-  const std::string page(CodePageName(guess.page));
-  if (one->reading.page != guess.page)
-    return title + " was read in the code page " + std::string(ReadingName(one->reading)) +
-           ", but its letters do not tell the code page for certain.";
-  if (JoinsCodePage(game, guess)) return "";
-  return FitsCodePage(game, guess.page)
-             ? title + " was read in the code page " + page + ", but its letters do not tell the code page for certain."
-             : title + (guess.sure ? " is written" : " seems to be written") + " in the code page " + page +
-                   ", which has no place for some letters of the new game.";
+// The start of every question about a one-byte file: its code page as a
+// guess, for however sure the reading, it may be wrong.
+std::string SeemsWritten(const std::string& title, const std::string& page) {
+  return title + " seems to be written in the code page " + page;
 }
 
 // A PDN file (its bytes) with a game (UTF-8) added. The games already there
 // keep their bytes: the game joins in the file's encoding when every reading
-// the file allows shows its letters alike. Otherwise the reason to ask the
-// user; with `convert`, the whole file is then made UTF-8 (each game from
-// its own reading) with the game added.
-PdnJoin JoinPdnGame(const std::string& title, const std::string& file, const std::string& game, bool convert) {
+// the file allows shows its letters alike, or the file holds its words
+// already. Otherwise the reason to ask the user, and the whole file made
+// UTF-8 (each game from its own reading) with the game added.
+PdnJoin JoinPdnGame(const std::string& title, const std::string& file, const std::string& game) {
   const ForeignText reading = ReadPdnText(file);
   const std::string& text = reading.text;
   const std::string lineEnd = text.empty() || text.back() == '\n' || text.back() == '\r' ? "" : "\r\n";
-  const auto shown = std::find_if(reading.parts.begin(), reading.parts.end(), [](const auto& p) { return !p.plain; });
-  const TextReading::Kind kind = shown == reading.parts.end() ? reading.parts.front().reading.kind : shown->reading.kind;
-  if (kind == TextReading::Kind::Utf8 && !reading.Mixed()) return {file + lineEnd + game, ""};
-  const bool utf16 = kind == TextReading::Kind::Utf16LE || kind == TextReading::Kind::Utf16BE;
-  std::string reason = utf16 && file.size() % 2 != 0 ? title + " ends in the middle of a UTF-16 character."
-                                                     : WhyNotJoined(reading, title, game);
-  if (reason.empty())
-    return {file + (utf16 ? Utf8ToUtf16(lineEnd + game, kind) : Utf8ToCodePage(lineEnd + game, reading.file.page)), ""};
-  if (!convert) return {"", std::move(reason)};
-  // A UTF-8 byte-order mark stays: the file is UTF-8 now.
+  const std::string added = lineEnd + game;
+  // A UTF-8 byte-order mark stays when the file is converted: it is UTF-8 then.
   const std::string mark = reading.bom == "\xEF\xBB\xBF" ? reading.bom : "";
-  return {mark + text + lineEnd + game, ""};
+  auto ask = [&](std::string reason) { return PdnJoin{mark + text + added, std::move(reason)}; };
+  const ForeignText::Part* one = nullptr;  // a part of letters beyond ASCII
+  for (const auto& part : reading.parts)
+    if (!part.plain) {
+      if (one && !(part.reading == one->reading)) return ask(title + " holds games written in different encodings.");
+      one = one ? one : &part;
+    }
+  const TextReading::Kind kind = (one ? one : &reading.parts.front())->reading.kind;
+  if (kind == TextReading::Kind::Utf8) return {file + added, ""};
+  if (kind == TextReading::Kind::Utf16LE || kind == TextReading::Kind::Utf16BE) {
+    if (file.size() % 2 != 0) return ask(title + " ends in the middle of a UTF-16 character.");
+    return {file + Utf8ToUtf16(added, kind == TextReading::Kind::Utf16LE), ""};
+  }
+  if (!one) return {file + added, ""};
+  const CodePageGuess& guess = reading.file;
+  if (one->reading.page != guess.page)
+    return ask(SeemsWritten(title, ReadingName(one->reading)) +
+               ", but its letters do not tell the code page for certain.");
+  if (const std::optional<std::string> bytes = BytesJoiningFile(added, guess, file)) return {file + *bytes, ""};
+  return ask(SeemsWritten(title, std::string(CodePageName(guess.page))) +
+             (FitsCodePage(game, guess.page)
+                  ? ", but its letters do not tell the code page for certain: in another code page some letters "
+                    "of the new game would read as other letters."
+                  : ", which has no place for some letters of the new game."));
 }
 
 // How many times a save reads a PDN file again because it changed while the
@@ -122,22 +123,26 @@ PdnRound AddPdnGameLocked(const std::string& path, const std::string& title, con
                              ", so the game is not added to it.");
   std::string backup = FreeBackupPath(path);
   const bool convert = agreed && agreed->first == old.bytes && agreed->second == backup;
-  PdnJoin joined = JoinPdnGame(title, old.bytes, game, convert);
-  if (!joined.reason.empty()) return {Kind::Ask, std::move(joined.reason), std::move(old.bytes), std::move(backup)};
-  // A file the program would no longer open is never written.
+  PdnJoin joined = JoinPdnGame(title, old.bytes, game);
+  const bool converting = !joined.reason.empty();
+  // A file the program would no longer open is never written, nor is the
+  // user asked to convert a file to one.
   if (joined.bytes.size() > kMaxGameFileBytes)
-    return PdnRound::Refused(title + " is left as it is, and the game is not added: " +
-                             (convert ? "converted to UTF-8 with the game" : "with the game") +
+    return PdnRound::Refused((converting ? joined.reason + "\r\n" : "") + title +
+                             " is left as it is, and the game is not added: " +
+                             (converting ? "converted to UTF-8 with the game" : "with the game") +
                              " it would be too large (" + GameFileSizeLimitText() + ").");
+  if (converting && !convert)
+    return {Kind::Ask, std::move(joined.reason), std::move(old.bytes), std::move(backup)};
   std::string error = "No free name for the copy beside it.";
-  if (convert && (backup.empty() || !ReplaceFile(backup, old.bytes, &error)))
+  if (converting && (backup.empty() || !ReplaceFile(backup, old.bytes, &error)))
     return PdnRound::Refused(title + " is left as it is, and the game is not added: its copy cannot be written.\r\n" +
                              SentenceStart(error));
   if (!ReplaceFile(path, joined.bytes, &error)) {
     // The file is as it was: the copy made for its conversion goes, or is
     // named.
     std::error_code ec;
-    const bool copyLeft = convert && !std::filesystem::remove(backup, ec);
+    const bool copyLeft = converting && !std::filesystem::remove(backup, ec);
     return PdnRound::Refused(title + " cannot be written.\r\n" + SentenceStart(error) +
                              (copyLeft ? "\r\nThe copy " + FileTitleOf(backup) + " of it is left beside it." : ""));
   }

@@ -31,14 +31,15 @@ std::string UserFile(const GameState& g, const std::string& name);
 // "PDN" (any case), else in the own format replacing the file. The file is
 // replaced through a temporary file. The games already in a PDN file keep
 // their bytes unless the user agrees to convert the file to UTF-8 (asked when
-// the new game cannot join the file's code page without doubt; a copy of the
-// old file is kept beside it). A PDN file stays locked (FileLock) from its
-// read to its replacement, so that two programs adding games to one file at
-// once lose none, each in its turn; a save that another program keeps
+// the new game cannot join the file's code page without doubt, the code
+// page named as a guess; a copy of the old file is kept beside it). A PDN
+// file stays locked (FileLock) from its read to its replacement, so that two
+// programs adding games to one file at once lose none, each in its turn; a save that another program keeps
 // waiting for all its patience, or that can have no lock, is refused, and
-// no message or question is shown while the file is locked. No save makes a file larger than
-// kMaxGameFileBytes, by a game or by a conversion: it is refused and the
-// file stays as it is. Anything but a regular file, and a file
+// no message or question is shown while the file is locked. No save makes a
+// file larger than kMaxGameFileBytes, by a game or by a conversion: it is
+// refused (a conversion before the user is asked about it) and the file
+// stays as it is. Anything but a regular file, and a file
 // ReplaceFile would not keep (IsReplaceable), is refused before anything is
 // asked. False when nothing was written: the host is told, naming the file,
 // when it cannot be written.

@@ -16,7 +16,7 @@
 #include "core/files/pdntags.h"
 #include "core/rules/rulekeys.h"
 #include "core/state.h"
-#include "core/textcode.h"
+#include "core/textdetect.h"
 
 namespace m8 {
 

@@ -71,8 +71,9 @@ TEST_F(GameSaveTest, NoGameTakesACollectionPastTheLargestFileRead) {
 
 // A collection of a code page that has no place for the new game's letters
 // grows when it is converted to UTF-8: its Cyrillic letters take two bytes
-// each. One that would pass the bound so is left as it is after the user
-// agreed, with no copy beside it, though the game alone would fit.
+// each. One that would pass the bound so is left as it is, with no copy
+// beside it, though the game alone would fit; and the user is told so
+// instead of being asked to convert it.
 TEST_F(GameSaveTest, NoConversionTakesACollectionPastTheLargestFileRead) {
   const std::string game = Utf8ToCodePage(
       "[Event \"Чемпионат области\"]\r\n[White \"Иванов Сергей\"]\r\n[Black \"Петров Алексей\"]\r\n\r\n"
@@ -86,8 +87,12 @@ TEST_F(GameSaveTest, NoConversionTakesACollectionPastTheLargestFileRead) {
   host.answer = true;
   g.Header.GameWhite = "Παπαδόπουλος";
   EXPECT_FALSE(SaveGame(g, Path("club.pdn"), "club.pdn"));
-  EXPECT_EQ(host.questions.size(), 1u);
+  EXPECT_TRUE(host.questions.empty()) << host.questions[0].text;
   ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].text.find("club.pdn seems to be written in the code page Windows-1251, which has no "
+                                       "place for some letters of the new game."),
+            std::string::npos)
+      << host.messages[0].text;
   EXPECT_NE(host.messages[0].text.find("converted to UTF-8"), std::string::npos) << host.messages[0].text;
   EXPECT_NE(host.messages[0].text.find("16 MB"), std::string::npos) << host.messages[0].text;
   EXPECT_TRUE(ReadAll("club.pdn") == file);

@@ -11,8 +11,10 @@
 #include "core/files/gamesave.h"
 #include "core/files/pdn.h"
 #include "core/game/gamesetup.h"
-#include "core/textcode.h"
+#include "core/textdetect.h"
 #include "core/files_fixture.h"
+#include "core/icubytes_fixture.h"
+#include "core/neighbournames_fixture.h"
 
 namespace m8 {
 namespace {
@@ -69,7 +71,10 @@ TEST_F(PdnAppendTest, AGameJoinsInTheFilesCodePageOrTheUserChooses) {
       {CodePage::Windows1250, {"Łukasz Żółć", "Brzęczyszczykiewicz"}, "Łukasz", "Paweł Żak", true},
       {CodePage::Windows1250, {"Łukasz Żółć", "Brzęczyszczykiewicz"}, "Łukasz", "Paweł Śliwa", false, "ISO-8859-2"},
       {CodePage::Windows1250, {"Jiří Kříž", "Petr Novák"}, "Jiří", "Ævarr", false},
-      {CodePage::Windows1252, {"Jürgen Müller", "Hélène Noël"}, "Søren", "Hélène", true},
+      {CodePage::Windows1252, {"Jürgen Müller", "Hélène Noël"}, "Müller", "Hélène", true},
+      // Windows-1250 shows these names as well ("Hélčne"), and "ø" as "ř":
+      // a name the file does not hold already is asked about.
+      {CodePage::Windows1252, {"Jürgen Müller", "Hélène Noël"}, "Søren", "Hélène", false},
       {CodePage::Windows1252, {"Jürgen Müller", "Hélène Noël"}, "Łukasz", "Jürgen", false},
       // uchardet reads these Icelandic names in Windows-1257: a guess, so
       // that even letters of the code page are asked about.
@@ -236,10 +241,10 @@ TEST_F(PdnAppendTest, AFileOfUnsureCodePageTakesOnlyGamesEveryReadingShowsAlike)
 
 // Where the detectors disagree (ICU reads this Hungarian file as
 // Windows-1252, "Szõke Z.", uchardet as ISO-8859-2) the code page is a
-// guess: a game in plain letters joins it, but one with letters beyond
-// ASCII, even letters every reading writes alike, only after the question,
-// which names the code page as a guess. A file both detectors read alike is
-// named as it is.
+// guess: a game in plain letters joins it, but one with letters that another
+// plausible reading shows otherwise only after the question, which names
+// the code page as a guess. So does the question about a file both
+// detectors read alike: a sure reading may be wrong all the same.
 TEST_F(PdnAppendTest, AGuessedCodePageIsAskedAboutAndNamedAsAGuess) {
   auto fileOf = [](const std::string& white, const std::string& black, CodePage page) {
     return Utf8ToCodePage("[Event \"Open\"]\r\n[White \"" + white + "\"]\r\n[Black \"" + black +
@@ -251,8 +256,8 @@ TEST_F(PdnAppendTest, AGuessedCodePageIsAskedAboutAndNamedAsAGuess) {
   Write("club.pdn", old);
   EXPECT_FALSE(Add("Kovács", "Smith", false));
   ASSERT_EQ(host.questions.size(), 1u);
-  EXPECT_NE(host.questions[0].text.find("club.pdn was read in the code page ISO-8859-2, but its letters do not "
-                                        "tell the code page for certain."),
+  EXPECT_NE(host.questions[0].text.find("club.pdn seems to be written in the code page ISO-8859-2, but its letters "
+                                        "do not tell the code page for certain"),
             std::string::npos)
       << host.questions[0].text;
   EXPECT_EQ(Read("club.pdn"), old);
@@ -275,9 +280,63 @@ TEST_F(PdnAppendTest, AGuessedCodePageIsAskedAboutAndNamedAsAGuess) {
   Write("club.pdn", sure);
   EXPECT_FALSE(Add("Jürgen", "Smith", false));
   ASSERT_EQ(host.questions.size(), 1u);
-  EXPECT_NE(host.questions[0].text.find("club.pdn is written in the code page Windows-1251, which has no place"),
+  EXPECT_NE(host.questions[0].text.find("club.pdn seems to be written in the code page Windows-1251, which has no place"),
             std::string::npos)
       << host.questions[0].text;
+}
+
+// Short files of a Central European, Baltic or Romanian player beside a
+// Western one, in each code page that holds both, and a Western player
+// added to each, the question answered No. A game added without a question
+// reads, in the file's own code page (ICU's converter), with the letters it
+// was given, however the file was read; a question names the code page as
+// a guess. The file's two players added again never ask.
+TEST_F(PdnAppendTest, NoGameJoinsAFileAsOtherLettersOfItsCodePage) {
+  const std::vector<std::string> added = {"Hélène Brière", "Søren Kjær", "Åsa Öberg", "Gaëlle", "Smith"};
+  int files = 0, asked = 0;
+  for (const NeighbourNames& group : NeighbourFiles())
+    for (const char* page : group.pages)
+      for (const std::string& east : group.east)
+        for (const std::string& west : group.west) {
+          const std::string text =
+              "[Event \"Open\"]\r\n[White \"" + east + "\"]\r\n[Black \"" + west + "\"]\r\n\r\n1. 11-15 *\r\n\r\n";
+          const std::string old = IcuBytes(text, page);
+          if (IcuText(old, page) != text || IsValidUtf8(old)) continue;  // a letter the page lacks
+          ++files;
+          SCOPED_TRACE(std::string(page) + " " + east + " / " + west);
+          // What the file's own readers see of the game added, or "" when
+          // the game was not added.
+          auto addedText = [&](const std::string& white, const std::string& black) {
+            Write("club.pdn", old);
+            const bool saved = Add(white, black, false);
+            const std::string after = Read("club.pdn");
+            EXPECT_EQ(saved, host.questions.empty());
+            EXPECT_EQ(after.substr(0, old.size()), old);
+            return saved ? IcuText(after.substr(old.size()), page) : "";
+          };
+          for (const std::string& name : added) {
+            const std::string shown = addedText(name, "Smith");
+            if (!host.questions.empty()) {
+              ++asked;
+              EXPECT_NE(host.questions[0].text.find("club.pdn seems to be written in the code page "),
+                        std::string::npos)
+                  << host.questions[0].text;
+              continue;
+            }
+            EXPECT_NE(shown.find("[White \"" + name + "\"]"), std::string::npos) << name << " reads:\n" << shown;
+          }
+          // The players again, as written and as the program reads them.
+          Write("club.pdn", old);
+          const std::vector<std::string> read = Players();
+          for (const auto& [white, black] : {std::pair(east, west), std::pair(read[0], read[1])}) {
+            const std::string again = addedText(white, black);
+            EXPECT_TRUE(host.questions.empty()) << white << " / " << black << ": " << host.questions[0].text;
+            EXPECT_NE(again.find("[White \"" + east + "\"]"), std::string::npos) << again;
+            EXPECT_NE(again.find("[Black \"" + west + "\"]"), std::string::npos) << again;
+          }
+        }
+  EXPECT_GT(files, 50);
+  EXPECT_GT(asked, 0);
 }
 
 }  // namespace
