@@ -529,21 +529,15 @@ template <class F>
 void ForEachHighWord(std::string_view bytes, F&& f) {
   bool longWord = false;
   for (int pass = 0; pass < 2; ++pass)
-    for (size_t i = 0; i < bytes.size();) {
-      if (!IsWordByte(static_cast<unsigned char>(bytes[i]))) {
-        ++i;
-        continue;
-      }
-      size_t j = i;
-      while (j < bytes.size() && IsWordByte(static_cast<unsigned char>(bytes[j]))) ++j;
-      const std::string_view word = bytes.substr(i, j - i);
-      if (HasHighByte(word)) {
-        const size_t letters = Utf8WordLetters(word);
-        if (pass == 0) longWord = longWord || letters >= 2;
-        else f(i, j, letters >= 2 || (letters == 1 && longWord));
-      }
-      i = j;
-    }
+    ForEachWord(bytes, [&](std::string_view word) {
+      if (!HasHighByte(word)) return;
+      const size_t letters = Utf8WordLetters(word);
+      const auto begin = static_cast<size_t>(word.data() - bytes.data());
+      if (pass == 0)
+        longWord = longWord || letters >= 2;
+      else
+        f(begin, begin + word.size(), letters >= 2 || (letters == 1 && longWord));
+    });
 }
 
 // The bytes with their UTF-8 words blanked out.

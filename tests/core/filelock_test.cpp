@@ -17,6 +17,7 @@
 
 #include "core/fileio.h"
 #include "core/files_fixture.h"
+#include "core/lockholder_fixture.h"
 #include "core/otheruser_fixture.h"
 
 namespace m8 {
@@ -108,19 +109,8 @@ TEST_F(FileLockTest, AProgramWaitingGoesBeforeOneThatAsksAgain) {
 // for good.
 TEST_F(FileLockTest, AProgramThatEndsOrStopsKeepsNoOtherOut) {
   const std::string path = Path("new.pdn");
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t holder = ::fork();
-  if (holder == 0) {
-    ::alarm(240);
-    FileLock lock(path, 30);
-    if (lock.held() && ::write(ready[1], "+", 1) == 1) ::pause();
-    ::_exit(1);
-  }
-  ::close(ready[1]);
-  char byte = 0;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  ::close(ready[0]);
+  const pid_t holder = testing::StartLockHolder(path);
+  ASSERT_GT(holder, 0);
   {
     const FileLock stuck(path, 0.5);
     EXPECT_FALSE(stuck.held());

@@ -18,6 +18,7 @@
 #include "core/files/gamesave.h"
 #include "core/files/pdn.h"
 #include "core/files_fixture.h"
+#include "core/lockholder_fixture.h"
 #include "core/otheruser_fixture.h"
 #include "core/game/gameloader.h"
 #include "core/game/gamesetup.h"
@@ -158,19 +159,8 @@ TEST_F(SharedCollectionTest, TwoProgramsAddingGamesLoseNone) {
 // is a collection of no games; a save adds its game to it as to a new
 // collection.
 TEST_F(SharedCollectionTest, TheEmptyFileOfAFirstSaveIsAnEmptyCollection) {
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t saving = ::fork();
-  if (saving == 0) {
-    ::alarm(240);
-    const FileLock lock(Path("new.pdn"));
-    if (lock.held() && ::write(ready[1], "+", 1) == 1) ::pause();
-    ::_exit(1);
-  }
-  ::close(ready[1]);
-  char byte = 0;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  ::close(ready[0]);
+  const pid_t saving = testing::StartLockHolder(Path("new.pdn"));
+  ASSERT_GT(saving, 0);
   for (const bool running : {true, false}) {
     SCOPED_TRACE(running ? "during the save" : "after it ended");
     if (!running) {
