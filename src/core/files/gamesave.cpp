@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "core/fileio.h"
@@ -41,14 +42,35 @@ std::string SeemsWritten(const std::string& title, const std::string& page) {
   return title + " seems to be written in the code page " + page;
 }
 
+// The bytes before a DOS-era end-of-file mark (Ctrl-Z) that only blanks and
+// more marks follow; all of them where there is none. A game is added in
+// place of the mark: a program that stops reading at it would never see a
+// game behind it.
+std::string_view BeforeEndMark(std::string_view bytes) {
+  size_t end = bytes.size();
+  size_t mark = std::string_view::npos;
+  for (; end > 0; --end) {
+    const char c = bytes[end - 1];
+    if (c == '\x1A')
+      mark = end - 1;
+    else if (c != '\r' && c != '\n' && c != ' ' && c != '\t')
+      break;
+  }
+  return mark == std::string_view::npos ? bytes : bytes.substr(0, mark);
+}
+
 // A PDN file (its bytes) with a game (UTF-8) added. The games already there
 // keep their bytes: the game joins in the file's encoding when every reading
 // the file allows shows its letters alike, or the file holds its words
 // already. Otherwise the reason to ask the user, and the whole file made
 // UTF-8 (each game from its own reading) with the game added.
-PdnJoin JoinPdnGame(const std::string& title, const std::string& file, const std::string& game) {
-  const ForeignText reading = ReadPdnText(file);
-  const std::string& text = reading.text;
+PdnJoin JoinPdnGame(const std::string& title, const std::string& whole, const std::string& game) {
+  const ForeignText reading = ReadPdnText(whole);
+  const bool wide = std::any_of(reading.parts.begin(), reading.parts.end(), [](const ForeignText::Part& p) {
+    return p.reading.kind == TextReading::Kind::Utf16LE || p.reading.kind == TextReading::Kind::Utf16BE;
+  });
+  const std::string file = wide ? whole : std::string(BeforeEndMark(whole));
+  const std::string text(BeforeEndMark(reading.text));
   const std::string lineEnd = text.empty() || text.back() == '\n' || text.back() == '\r' ? "" : "\r\n";
   const std::string added = lineEnd + game;
   // A UTF-8 byte-order mark stays when the file is converted: it is UTF-8 then.

@@ -181,6 +181,41 @@ TEST_F(PdnAppendTest, AConvertedFileKeepsItsByteOrderMarkAsUtf8) {
   EXPECT_EQ(Players(), players);
 }
 
+// A file that a DOS-era program ended with its end-of-file mark (Ctrl-Z):
+// the game added takes the mark's place, so that such a program, which stops
+// reading at the mark, sees it too; the games before keep their bytes, and
+// a file converted to UTF-8 keeps no mark either.
+TEST_F(PdnAppendTest, AGameTakesThePlaceOfTheEndOfFileMark) {
+  const std::string game = "[White \"Jürgen Müller\"]\r\n[Black \"Hans Kötter\"]\r\n\r\n1. 11-15 1-0\r\n";
+  const struct {
+    const char* name;
+    std::string before, marks;  // the file: its games, then what ends it
+    std::string white;          // the player added
+    bool asked;
+  } cases[] = {
+      {"after the last line", "[White \"Jones\"]\r\n[Black \"Smith\"]\r\n\r\n1. 11-15 1-0\r\n", "\x1A", "Jones", false},
+      {"marks and blanks", "[White \"Jones\"]\r\n[Black \"Smith\"]\r\n\r\n1. 11-15 1-0", "\x1A\r\n\x1A\x1A ", "Jones",
+       false},
+      {"Windows-1252", Utf8ToCodePage(game, CodePage::Windows1252), "\x1A", "Jürgen Müller", false},
+      {"converted", Utf8ToCodePage(game, CodePage::Windows1252), "\r\n\x1A", "Łukasz Żak", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("club.pdn", c.before + c.marks);
+    ASSERT_TRUE(Add(c.white, "Smith", true));
+    EXPECT_EQ(host.questions.size(), c.asked ? 1u : 0u);
+    const std::string after = Read("club.pdn");
+    EXPECT_EQ(after.find('\x1A'), std::string::npos);
+    if (!c.asked) {
+      EXPECT_EQ(after.substr(0, c.before.size()), c.before);
+    }
+    const std::vector<std::string> players = Players();
+    ASSERT_EQ(players.size(), 4u);
+    EXPECT_EQ(players[2], c.white);
+    std::filesystem::remove(Path("club.pdn.bak"));
+  }
+}
+
 // A conversion the disk has no room for leaves the file as it was and no
 // copy of it behind.
 TEST_F(PdnAppendTest, AConversionThatCannotBeWrittenLeavesNoCopy) {
