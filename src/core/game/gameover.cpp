@@ -32,21 +32,6 @@ std::optional<int> RecordedOutcomeHere(const GameState& g) {
   return ResultOutcome(g, g.Flow.RecordedResult);
 }
 
-// The recorded result stays the game's result, also where a position on the
-// way ends the game shown: the game as a whole is what a save writes.
-class RecordedResultKept {
- public:
-  explicit RecordedResultKept(GameState& g) : g_(g) {}
-  ~RecordedResultKept() {
-    if (!g_.Flow.RecordedResult.empty()) g_.Flow.GameResult = g_.Flow.RecordedResult;
-  }
-  RecordedResultKept(const RecordedResultKept&) = delete;
-  RecordedResultKept& operator=(const RecordedResultKept&) = delete;
-
- private:
-  GameState& g_;
-};
-
 // The end of a game whose recorded outcome the rules in force judge
 // otherwise (`rules`, the text they would tell): the recorded result, told
 // as the game's end, with the rules' word beside it.
@@ -116,8 +101,8 @@ void CheckGameOver(GameState& g, int quiet, GameOverPause pause) {
     AnnounceRecordedEnd(g, *recorded, rules);
     return;
   }
-  // The end the rules give; a recorded result they agree with keeps its words.
-  const RecordedResultKept kept(g);
+  // The end the rules give; a recorded result they agree with keeps its
+  // words (the result setters leave it standing).
   if (noMoveDraw) {
     g.Eval.NoLegalDrawFlag = 0;
     SetGameResult(g, 2);
@@ -163,8 +148,8 @@ void HandleDrawOffer(GameState& g) {
   }
   UpdateRating(g, 0.5);
   h.message(Icon::Exclamation, "Congratulations", "OK... It's a draw!" + g.Rating.RatingMessage);
-  SetGameResult(g, 2);
   g.Flow.RecordedResult.clear();  // the players decided it now
+  SetGameResult(g, 2);
   g.Flow.GameOver = 1;
   ShowStatus(g, "It's a draw!");
   DisableEndOfGameCommands(g);
@@ -188,8 +173,8 @@ void ResignGame(GameState& g) {
   UpdateRating(g, 0.0);
   g.host->message(Icon::Exclamation, "Congratulations", "OK... Computer wins!" + g.Rating.RatingMessage);
   g.Flow.GameOver = 1;
-  SetWinResult(g, -ResigningSide(g));
   g.Flow.RecordedResult.clear();  // the players decided it now
+  SetWinResult(g, -ResigningSide(g));
   ShowStatus(g, "Computer wins!");
   DisableEndOfGameCommands(g);
 }

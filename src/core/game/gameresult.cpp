@@ -12,6 +12,10 @@ namespace m8 {
 
 void SetGameResult(GameState& g, int mode) {
   std::string& result = g.Flow.GameResult;
+  if (!g.Flow.RecordedResult.empty()) {
+    result = g.Flow.RecordedResult;
+    return;
+  }
   result.clear();
   if (mode == 2) {
     result = "1/2-1/2";
@@ -40,6 +44,10 @@ void SetGameResult(GameState& g, int mode) {
 }
 
 void SetWinResult(GameState& g, int winnerSide) {
+  if (!g.Flow.RecordedResult.empty()) {
+    g.Flow.GameResult = g.Flow.RecordedResult;
+    return;
+  }
   const int firstMover = g.Rules.BlackStarts == 1 ? -1 : 1;
   g.Flow.GameResult = winnerSide == firstMover ? "1-0" : "0-1";
 }

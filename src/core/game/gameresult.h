@@ -11,6 +11,11 @@
 
 namespace m8 {
 
+// Both setters leave a loaded game's recorded result (Flow.RecordedResult)
+// standing: while the game is the one its file recorded, what the rules,
+// an analysis or a search find at a position never replaces it. Whatever
+// changes the game clears RecordedResult first.
+//
 // GameResult: mode 2 "1/2-1/2"; otherwise from the position (a side without
 // pieces, or a side to move without a legal move, has lost), told from the
 // first mover's view and reversed under AntiMode; "" when nobody has lost.

@@ -64,8 +64,6 @@ bool EnterRowMove(GameState& g, int r) {
   g.Game.BoardMaterialHistory[ply] = g.P.BoardMaterial[g.P.Ply];
   if (ply + 1 < kGameTables) g.Game.GameMoves[ply + 1].From = 0;
   SetPhaseThresholds(g);
-  g.Flow.GameResult.clear();
-  g.Flow.RecordedResult.clear();
   const int row = (ply + 1) / 2, side = ply % 2 == 1 ? 0 : 1;
   g.Game.GameRecord[row][side] = ToLower(g.Game.GameRecord[row][side]);
   g.Game.GameRecord[row][2 + side] = "2";
@@ -127,7 +125,13 @@ void BuildPlyValueTable(GameState& g) {
   ShowTable(g);
   h.refresh(View::PlyValueOutput);
 
-  // The game stored after the position goes, as for a move from the board.
+  // The game stored after the position goes, as for a move from the board,
+  // and with it the game's end. At the game's last position the game and
+  // its result stay as they are: the rows' moves are tried, never played.
+  if (g.P.GamePly < g.Game.GameLength) {
+    g.Flow.RecordedResult.clear();
+    g.Flow.GameResult.clear();
+  }
   g.Driver.MoveListCount = std::clamp(std::min(g.Driver.MoveListCount, g.P.GamePly), 0, kGameTables);
   for (int i = g.P.GamePly + 1; i <= g.Game.GameLength && i < kGameTables; ++i) {
     g.Game.PlyComments[i].clear();

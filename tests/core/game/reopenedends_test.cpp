@@ -12,9 +12,11 @@
 #include "core/files/gamesave.h"
 #include "core/files/pdn.h"
 #include "core/game/gameloader.h"
+#include "core/game/analyzecommand.h"
 #include "core/game/gameover.h"
 #include "core/game/moveexec.h"
 #include "core/game/navigation.h"
+#include "core/game/plyvaluecommand.h"
 #include "core/game/toolsetup.h"
 #include "core/rules/drawrules.h"
 #include "core/rules/movegen.h"
@@ -437,6 +439,35 @@ TEST_F(ReopenedEndsTest, AResultWithWordsAfterItIsKeptOnEverySave) {
       EXPECT_EQ(u->Flow.GameResult, file == "saved.pdn" ? c.standard : c.tag);
     }
   }
+}
+
+// The ply value table and the analysis at the last position of a game whose
+// file records a result try moves there but play none: the game and its
+// recorded result stay, and a save writes them. Stepped back a move, the
+// table drops the move after the position, and the result with it.
+TEST_F(ReopenedEndsTest, ASearchAtTheLastPositionKeepsTheRecordedResult) {
+  Write("words.pdn", "[Event \"club\"]\r\n[Result \"1-0 (time)\"]\r\n\r\n1. 11-15 23-19 1-0\r\n\r\n");
+  auto t = Fresh();
+  ASSERT_TRUE(LoadGame(*t, kLoadOpen, Path("words.pdn"), "words.pdn"));
+  ASSERT_EQ(t->Flow.GameOver, 0);
+  t->Opt.PlyValueDepth = 2;
+  const std::function<void(GameState&)> searches[] = {BuildPlyValueTable, AnalyzePosition};
+  for (const auto& search : searches) {
+    search(*t);
+    EXPECT_EQ(t->P.GamePly, 2);
+    EXPECT_EQ(t->Game.GameLength, 2);
+    EXPECT_EQ(t->Flow.GameResult, "1-0 (time)");
+  }
+  std::filesystem::remove(Path("saved.pdn"));
+  ASSERT_TRUE(SaveGame(*t, Path("saved.pdn"), "saved.pdn"));
+  const std::string saved = Read("saved.pdn");
+  EXPECT_NE(saved.find("[Result \"1-0\"]\r\n"), std::string::npos) << saved;
+  EXPECT_TRUE(saved.ends_with("23-19 1-0\r\n\r\n")) << saved;
+
+  GotoMove(*t, 1, 0, 0);
+  BuildPlyValueTable(*t);
+  EXPECT_EQ(t->Game.GameLength, 1);
+  EXPECT_EQ(t->Flow.GameResult, "");
 }
 
 }  // namespace
