@@ -125,11 +125,21 @@ TEST(PdnReading, AUtf8GameKeepsItsNamesBesideACommentInACodePage) {
   EXPECT_NE(file.games[0].moveText.find("{её ход}"), std::string::npos) << file.games[0].moveText;
 }
 
-// A small Western file whose one sign beyond ASCII is the "½" of its result:
-// the game is a draw, its moves all read.
+// A small file whose one sign beyond its names is the "½" of its result:
+// the game is a draw, its moves all read, and the names read right (a short
+// Greek name is no Cyrillic one where "½" stands as the result).
 TEST(PdnReading, AWesternFileWrittenWithHalvesIsADraw) {
-  for (const char* page : {"windows-1252", "ISO-8859-1"})
-    for (const char* white : {"René Dubois", "José Pérez"}) {
+  const struct {
+    const char* page;
+    std::vector<const char*> whites;
+  } files[] = {
+      {"windows-1252", {"René Dubois", "José Pérez"}},
+      {"ISO-8859-1", {"René Dubois", "José Pérez"}},
+      {"windows-1253", {"Ζωή"}},
+      {"ISO-8859-7", {"Ζωή"}},
+  };
+  for (const auto& [page, whites] : files)
+    for (const char* white : whites) {
       SCOPED_TRACE(std::string(page) + " " + white);
       const std::string text = std::string("[Event \"Club\"]\r\n[White \"") + white +
                                "\"]\r\n[Black \"Smith\"]\r\n\r\n1. 11-15 23-19 2. 8-11 ½-½\r\n";
