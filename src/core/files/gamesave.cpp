@@ -66,32 +66,27 @@ std::string_view BeforeEndMark(std::string_view bytes) {
 // UTF-8 (each game from its own reading) with the game added.
 PdnJoin JoinPdnGame(const std::string& title, const std::string& whole, const std::string& game) {
   const ForeignText reading = ReadPdnText(whole);
-  const bool wide = std::any_of(reading.parts.begin(), reading.parts.end(), [](const ForeignText::Part& p) {
-    return p.reading.kind == TextReading::Kind::Utf16LE || p.reading.kind == TextReading::Kind::Utf16BE;
-  });
-  const std::string file = wide ? whole : std::string(BeforeEndMark(whole));
+  // The first part of letters beyond ASCII tells how the file is written.
+  const auto shown = std::find_if(reading.parts.begin(), reading.parts.end(), [](const auto& p) { return !p.plain; });
+  const TextReading& written = (shown == reading.parts.end() ? reading.parts.front() : *shown).reading;
+  const bool utf16 = written.kind == TextReading::Kind::Utf16LE || written.kind == TextReading::Kind::Utf16BE;
+  const std::string file = utf16 ? whole : std::string(BeforeEndMark(whole));
   const std::string text(BeforeEndMark(reading.text));
   const std::string lineEnd = text.empty() || text.back() == '\n' || text.back() == '\r' ? "" : "\r\n";
   const std::string added = lineEnd + game;
   // A UTF-8 byte-order mark stays when the file is converted: it is UTF-8 then.
   const std::string mark = reading.bom == "\xEF\xBB\xBF" ? reading.bom : "";
   auto ask = [&](std::string reason) { return PdnJoin{mark + text + added, std::move(reason)}; };
-  const ForeignText::Part* one = nullptr;  // a part of letters beyond ASCII
-  for (const auto& part : reading.parts)
-    if (!part.plain) {
-      if (one && !(part.reading == one->reading)) return ask(title + " holds games written in different encodings.");
-      one = one ? one : &part;
-    }
-  const TextReading::Kind kind = (one ? one : &reading.parts.front())->reading.kind;
-  if (kind == TextReading::Kind::Utf8) return {file + added, ""};
-  if (kind == TextReading::Kind::Utf16LE || kind == TextReading::Kind::Utf16BE) {
+  if (reading.Mixed()) return ask(title + " holds games written in different encodings.");
+  if (written.kind == TextReading::Kind::Utf8) return {file + added, ""};
+  if (utf16) {
     if (file.size() % 2 != 0) return ask(title + " ends in the middle of a UTF-16 character.");
-    return {file + Utf8ToUtf16(added, kind == TextReading::Kind::Utf16LE), ""};
+    return {file + Utf8ToUtf16(added, written.kind == TextReading::Kind::Utf16LE), ""};
   }
-  if (!one) return {file + added, ""};
+  if (shown == reading.parts.end()) return {file + added, ""};
   const CodePageGuess& guess = reading.file;
-  if (one->reading.page != guess.page)
-    return ask(SeemsWritten(title, ReadingName(one->reading)) +
+  if (written.page != guess.page)
+    return ask(SeemsWritten(title, ReadingName(written)) +
                ", but its letters do not tell the code page for certain.");
   if (const std::optional<std::string> bytes = BytesJoiningFile(added, guess, file)) return {file + *bytes, ""};
   return ask(SeemsWritten(title, std::string(CodePageName(guess.page))) +
