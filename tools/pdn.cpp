@@ -75,7 +75,11 @@ int Help() {
       "    N       the game's number in the file, from 1\n"
       "    P       the plies of its main line replayed\n"
       "    R       its result as a PDN Result tag gives it: 1-0, 0-1, 1/2-1/2, ...,\n"
-      "            or * when it has none\n"
+      "            or * when it has none. The first number belongs to the colour\n"
+      "            that moves first in the variant's start position (Black in\n"
+      "            American Checkers, White in Russian Checkers), whichever side\n"
+      "            is to move in the game's set-up; a result in words (\"White\n"
+      "            wins\") is given as the code of that colour's win\n"
       "    DIGITS  the position after its last move, one digit per square from a1\n"
       "            to h1, then a2 to h2, up to h8: 0 empty, 1 white man, 2 black\n"
       "            man, 3 white king, 4 black king (morventa8-perft --setup takes it)\n"
@@ -155,9 +159,9 @@ int Run(int argc, char** argv) {
     if (!m8::LoadPdnGame(*g, file, n, variant, title, &line)) {
       std::printf("game %d refused line %d: %s\n", n, line, OneLine(host.last).c_str());
     } else {
-      std::printf("game %d ok plies %d result %s setup %s side %s\n", n, g->Game.GameLength,
-                  m8::PdnStandardResult(g->Flow.GameResult).c_str(), m8::BoardToSetupString(g->board).c_str(),
-                  g->P.SideToMove == 1 ? "w" : "b");
+      const std::string result = m8::PdnStandardResult(g->Flow.GameResult, m8::FirstNumberColour(*g));
+      std::printf("game %d ok plies %d result %s setup %s side %s\n", n, g->Game.GameLength, result.c_str(),
+                  m8::BoardToSetupString(g->board).c_str(), g->P.SideToMove == 1 ? "w" : "b");
     }
     if (!tags) continue;
     const m8::PdnGame& game = file.games[static_cast<size_t>(n - 1)];

@@ -307,7 +307,7 @@ std::string GameFileHeaderText(const GameState& g) {
   LimitField(name);  // as long as the reader takes
   line("PlayerName=" + name);
   // The game's result, as it was recorded, for a game that has one.
-  if (PdnStandardResult(g.Flow.GameResult) != "*") {
+  if (PdnStandardResult(g.Flow.GameResult, FirstNumberColour(g)) != "*") {
     std::string result = Trim(OneLine(g.Flow.GameResult));
     LimitField(result);
     line("Result=" + result);

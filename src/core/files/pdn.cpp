@@ -99,21 +99,6 @@ bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A text with each "½" written as "1/2".
-std::string HalvesAsDigits(std::string_view t) {
-  static constexpr std::string_view kHalf = "\xC2\xBD";
-  std::string out;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (t.substr(i, kHalf.size()) == kHalf) {
-      out += "1/2";
-      i += kHalf.size() - 1;
-    } else {
-      out += t[i];
-    }
-  }
-  return out;
-}
-
 bool IsResult(std::string_view text) {
   // Results as other programs write them too: "1:0" in Russian collections,
   // "+-", "-+" and "=" as in printed game scores, "½-½".
@@ -532,8 +517,13 @@ bool SplitPdnMoves(const PdnGame& game, std::string_view fileTitle, std::vector<
       // unknown. A Result tag that the token begins ("1/2" of "1/2-1/2")
       // already gives the result: nothing to tell.
       const std::string& tagged = game.tags.Result;
-      const std::string taggedResult = PdnStandardResult(tagged);
-      const bool tagGivesIt = taggedResult != "*" && StartsWith(taggedResult, plain);
+      // Whichever colour the code's first number belongs to: a tag in words
+      // gives its result all the same.
+      bool tagGivesIt = false;
+      for (const int colour : {1, -1}) {
+        const std::string taggedResult = PdnStandardResult(tagged, colour);
+        tagGivesIt = tagGivesIt || (taggedResult != "*" && StartsWith(taggedResult, plain));
+      }
       if (note && !tagGivesIt) {
         *note = std::string(fileTitle) + ", line " + std::to_string(game.LineAt(start)) + ": \"" + Excerpt(token) +
                 "\" looks like the game's result, cut short by the end of " +
@@ -696,43 +686,6 @@ int PdnGameTypeNumber(std::string_view variant) {
   return 0;
 }
 
-namespace {
-
-// The standard form of a result written whole, "*" when it is none.
-std::string WholeStandardResult(std::string_view result) {
-  // "½" as "1/2": "½-½" and "½" alone are draws as "1/2-1/2" and "1/2" are.
-  std::string r = ToUpper(HalvesAsDigits(Trim(result)));
-  r.erase(std::remove(r.begin(), r.end(), ' '), r.end());
-  static constexpr const char* kKept[] = {"1-0", "0-1", "1/2-1/2", "*", "2-0", "0-2", "1-1", "0-0"};
-  std::string dashed = r;  // "2:0" is "2-0"
-  std::replace(dashed.begin(), dashed.end(), ':', '-');
-  for (const char* k : kKept)
-    if (r == k || dashed == k) return k;
-  static constexpr const char* kWhite[] = {"1:0", "+/-", "+-", "WHITEWINS", "WHITEWON"};
-  static constexpr const char* kBlack[] = {"0:1", "-/+", "-+", "BLACKWINS", "BLACKWON"};
-  static constexpr const char* kDraw[] = {"1/2:1/2", "=", "1/2", "DRAW", "\xBD-\xBD", "\xBD", "0.5-0.5"};
-  for (const char* k : kWhite)
-    if (r == k) return "1-0";
-  for (const char* k : kBlack)
-    if (r == k) return "0-1";
-  for (const char* k : kDraw)
-    if (r == k) return "1/2-1/2";
-  return "*";
-}
-
-}  // namespace
-
-std::string PdnStandardResult(std::string_view result) {
-  const std::string whole = WholeStandardResult(result);
-  if (whole != "*") return whole;
-  // A result followed by words of its own ("1-0 (time)", "0-1 adj", "½-½
-  // agreed"): the result it begins with.
-  const std::string t = HalvesAsDigits(Trim(result));
-  const size_t run = t.find_first_not_of("0123456789/-:+=");
-  if (run == std::string::npos || run == 0) return "*";
-  return WholeStandardResult(t.substr(0, run));
-}
-
 std::string PdnRulesTagValue(GameState& g) {
   const RuleSet& r = g.Rules;
   auto num = [&](const char* key) { return std::to_string(r.*FindRuleKey(key)->member) + " "; };
@@ -877,7 +830,7 @@ std::string PdnGameText(GameState& g, std::string_view today) {
   tag("White", white, false);
   tag("WhiteElo", h.GameWhiteElo, false);
   tag("Site", h.GameSite, false);
-  const std::string result = PdnStandardResult(g.Flow.GameResult);
+  const std::string result = PdnStandardResult(g.Flow.GameResult, FirstNumberColour(g));
   tag("Result", result, true);
   tag("ECO", h.GameEco, false);
   const int type = WrittenGameType(g);

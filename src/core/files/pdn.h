@@ -14,6 +14,7 @@
 
 #include "core/files/gamefile.h"
 #include "core/files/pdntags.h"
+#include "core/files/resultcode.h"
 #include "core/rules/rulekeys.h"
 #include "core/state.h"
 #include "core/textdetect.h"
@@ -105,14 +106,6 @@ bool PdnGameTypeVariant(std::string_view gameType, std::string* variant, std::st
 
 // The GameType number of a shipped variant, 0 when it has none.
 int PdnGameTypeNumber(std::string_view variant);
-
-// A game result as PDN writes it: "1-0", "0-1", "1/2-1/2", "*", or a result
-// of the two-point scoring ("2-0", "0-2", "1-1", "0-0"). Other spellings
-// ("1:0", "+/-", "white wins", "=", ...) become the standard one, as does a
-// result followed by words of its own ("1-0 (time)", "0-1 adj", "½-½
-// agreed": the result it begins with); a text that names no result becomes
-// "*".
-std::string PdnStandardResult(std::string_view result);
 
 // The value this program writes into its rules tag for the rules in force.
 std::string PdnRulesTagValue(GameState& g);

@@ -441,7 +441,7 @@ bool Apply(GameState& g, const LoadPlan& p, int mode, bool trial, ReplayFailure*
   // The result the file records is the game's, whatever the rules in force
   // say of its last position; "*" leaves the game to them.
   const std::string& recorded = p.pdn ? p.tags.Result : p.own.Result ? *p.own.Result : std::string();
-  g.Flow.RecordedResult = PdnStandardResult(recorded) == "*" ? std::string() : recorded;
+  g.Flow.RecordedResult = PdnStandardResult(recorded, FirstNumberColour(g)) == "*" ? std::string() : recorded;
   bool decided = false;
   const int total = static_cast<int>(p.items->size());
   int done = 0;

@@ -4,7 +4,7 @@
 
 #include "core/clock.h"
 #include "core/engine/searchprogress.h"
-#include "core/files/pdn.h"
+#include "core/files/resultcode.h"
 #include "core/rules/drawrules.h"
 #include "core/rules/movegen.h"
 
@@ -29,18 +29,20 @@ void SetGameResult(GameState& g, int mode) {
       if (v > 0) ++white;
       if (v < 0) ++black;
     }
-  const bool blackFirst = g.Rules.BlackStarts == 1;
-  if (white == 0) result = blackFirst ? "1-0" : "0-1";
-  if (black == 0) result = blackFirst ? "0-1" : "1-0";
-  if (result.empty()) {
+  // The side left without pieces has lost; with none on either side White
+  // is counted the winner.
+  int winner = 0;
+  if (white == 0) winner = -1;
+  if (black == 0) winner = 1;
+  if (winner == 0) {
+    // The side to move without a legal move has lost.
     GenerateLegalMoves(g);
     const int ply = std::clamp(g.P.Ply, 0, kMaxPly);
-    if (g.P.PlyStart[ply + 1] == g.P.PlyStart[ply]) {
-      const bool firstMoverLost = (g.P.SideToMove == -1) == blackFirst;
-      result = firstMoverLost ? "0-1" : "1-0";
-    }
+    if (g.P.PlyStart[ply + 1] == g.P.PlyStart[ply]) winner = -g.P.SideToMove;
   }
-  if (!result.empty() && g.Rules.AntiMode == 1) result = result == "1-0" ? "0-1" : "1-0";
+  if (winner == 0) return;
+  if (g.Rules.AntiMode == 1) winner = -winner;
+  result = ResultCode(winner, FirstNumberColour(g));
 }
 
 void SetWinResult(GameState& g, int winnerSide) {
@@ -48,17 +50,11 @@ void SetWinResult(GameState& g, int winnerSide) {
     g.Flow.GameResult = g.Flow.RecordedResult;
     return;
   }
-  const int firstMover = g.Rules.BlackStarts == 1 ? -1 : 1;
-  g.Flow.GameResult = winnerSide == firstMover ? "1-0" : "0-1";
+  g.Flow.GameResult = ResultCode(winnerSide, FirstNumberColour(g));
 }
 
 std::optional<int> ResultOutcome(const GameState& g, std::string_view result) {
-  const std::string r = PdnStandardResult(result);
-  const int firstMover = g.Rules.BlackStarts == 1 ? -1 : 1;
-  if (r == "1-0" || r == "2-0") return firstMover;
-  if (r == "0-1" || r == "0-2") return -firstMover;
-  if (r == "1/2-1/2" || r == "1-1") return 0;
-  return std::nullopt;
+  return ResultWinner(result, FirstNumberColour(g));
 }
 
 std::string OutcomeText(int outcome) {

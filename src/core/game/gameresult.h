@@ -16,19 +16,24 @@ namespace m8 {
 // an analysis or a search find at a position never replaces it. Whatever
 // changes the game clears RecordedResult first.
 //
+// Result codes give their first number to the colour that moves first in the
+// variant's own start position (FirstNumberColour), whichever side is to move
+// in a position set up.
+//
 // GameResult: mode 2 "1/2-1/2"; otherwise from the position (a side without
-// pieces, or a side to move without a legal move, has lost), told from the
-// first mover's view and reversed under AntiMode; "" when nobody has lost.
+// pieces, or a side to move without a legal move, has lost; the other way
+// round under AntiMode), as the code of the winning colour; "" when nobody
+// has lost.
 void SetGameResult(GameState& g, int mode);
 // GameResult for a game that `winnerSide` (+1 White, -1 Black) has won,
-// however it was decided (a resignation, a win by a variant rule): "1-0"
-// when the first mover won, else "0-1".
+// however it was decided (a resignation, a win by a variant rule).
 void SetWinResult(GameState& g, int winnerSide);
 
 // What a result text says: the winner (+1 White, -1 Black) or 0 for a
-// draw, read by the result it begins with ("1-0 (time)" as "1-0"), "1-0" and
-// "2-0" naming the first mover; none for an open game ("*"), "0-0" or a text
-// that names no result.
+// draw (ResultWinner for the variant in force): a code by the colour its
+// first number belongs to, a code followed by words ("1-0 (time)") as that
+// code, words by the colour they name ("White wins"); none for an open game
+// ("*"), "0-0" or a text that names no result.
 std::optional<int> ResultOutcome(const GameState& g, std::string_view result);
 // "White wins!", "Black wins!" or "It's a draw!" for an outcome.
 std::string OutcomeText(int outcome);

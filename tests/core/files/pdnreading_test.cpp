@@ -148,7 +148,7 @@ TEST(PdnReading, AWesternFileWrittenWithHalvesIsADraw) {
       ASSERT_TRUE(ReadPdnFile(IcuBytes(text, page), "club.pdn", file, problem)) << problem.text;
       ASSERT_EQ(file.games.size(), 1u);
       EXPECT_EQ(file.games[0].tags.White, white);
-      EXPECT_EQ(PdnStandardResult(file.games[0].tags.Result), "1/2-1/2") << file.games[0].tags.Result;
+      EXPECT_EQ(PdnStandardResult(file.games[0].tags.Result, -1), "1/2-1/2") << file.games[0].tags.Result;
       std::vector<GameFileItem> items;
       EXPECT_TRUE(SplitPdnMoves(file.games[0], "club.pdn", items, problem)) << problem.text;
       EXPECT_EQ(items.size(), 3u);

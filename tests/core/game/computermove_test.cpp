@@ -480,7 +480,7 @@ TEST(ComputerMove, ForcedWinIsAnnouncedWithTheRightNumberOfMoves) {
   ComputerMove(d.g);
   EXPECT_EQ(d.g.Flow.GameOver, 1);
   EXPECT_TRUE(d.host.HasMessage("Congratulations: Computer wins!"));
-  EXPECT_EQ(d.g.Flow.GameResult, "1-0");  // White began (it was to move) and won
+  EXPECT_EQ(d.g.Flow.GameResult, "0-1");  // White won: the second number, Black moving first in the start position
 }
 
 TEST(ComputerMove, DrawOfferAcceptedEndsTheGameDeclinedGoesOn) {
@@ -535,13 +535,15 @@ TEST(ComputerMove, DecidedPositionsEndBeforeAnySearch) {
   };
   const Case cases[] = {
       // White to move has no move at all.
-      {"no move", Digits({{21, '1'}, {32, '2'}, {43, '2'}}), 1, {}, "Congratulations: Player wins!", "0-1"},
+      // The codes give their first number to Black, who moves first in the
+      // start position, whichever side is to move here.
+      {"no move", Digits({{21, '1'}, {32, '2'}, {43, '2'}}), 1, {}, "Congratulations: Player wins!", "1-0"},
       // With NoLegalDraw a blocked side draws.
       {"no-move draw", Digits({{21, '1'}, {32, '2'}, {43, '2'}}), 1, [](RuleSet& r) { r.NoLegalDraw = 1; },
        "Congratulations: It's a draw!", "1/2-1/2"},
       // NumberPieces 1: Black with one piece has lost, White to move has won.
       {"rule win of the side to move", Digits({{21, '1'}, {27, '1'}, {87, '2'}}), 1,
-       [](RuleSet& r) { r.NumberPieces = 1; }, "Congratulations: Computer wins!", "1-0"},
+       [](RuleSet& r) { r.NumberPieces = 1; }, "Congratulations: Computer wins!", "0-1"},
       // ... and with Black to move, Black has lost.
       {"rule loss of the side to move", Digits({{21, '1'}, {27, '1'}, {87, '2'}}), -1,
        [](RuleSet& r) { r.NumberPieces = 1; }, "Congratulations: Player wins!", "0-1"},
@@ -632,7 +634,8 @@ TEST(ComputerMove, AGameDecidedBeforeTheSearchIsRatedBeforeItIsAnnounced) {
 TEST(ComputerMove, AWinByRuleWithMovesLeftCarriesTheResult) {
   // White crowns on its next move and wins by KingWin (as in King Race or
   // Fox and Geese); Black still has a man that can move. Both sides the
-  // computer or not, the result names White (the first mover here).
+  // computer or not, the result names White (the second number: Black moves
+  // first in the start position).
   for (int playMode : {0, 2}) {
     DriverGame d(Digits({{83, '1'}, {52, '2'}}), 1, 3, [](RuleSet& r) { r.KingWin = 1; });
     d.g.Opt.PlayMode = playMode;
@@ -641,7 +644,7 @@ TEST(ComputerMove, AWinByRuleWithMovesLeftCarriesTheResult) {
     EXPECT_EQ(d.g.Flow.GameOver, 1) << playMode;
     EXPECT_TRUE(d.host.HasMessage(playMode == 2 ? "Morventa8: Computer wins!" : "Congratulations: Computer wins!"))
         << playMode;
-    EXPECT_EQ(d.g.Flow.GameResult, "1-0") << playMode;
+    EXPECT_EQ(d.g.Flow.GameResult, "0-1") << playMode;
   }
 }
 

@@ -24,7 +24,9 @@ struct EndCase {
 TEST(GameOver, EndsOnNoMoveOrRuleWinWithTheRightWinner) {
   const EndCase cases[] = {
       {"black stuck", {}, kBlackStuck, -1, "White wins!", "0-1"},
-      {"white stuck under AntiMode", [](RuleSet& r) { r.AntiMode = 1; }, kWhiteStuck, 1, "White wins!", "1-0"},
+      // White's win is 0-1 whichever side is to move: Black moves first in
+      // the start position.
+      {"white stuck under AntiMode", [](RuleSet& r) { r.AntiMode = 1; }, kWhiteStuck, 1, "White wins!", "0-1"},
       {"no-move draw", [](RuleSet& r) { r.NoLegalDraw = 1; }, kBlackStuck, -1, "It's a draw!", "1/2-1/2"},
       // Black can still move but is down to NumberPieces: White has won by rule.
       {"piece count",

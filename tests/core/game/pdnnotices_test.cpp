@@ -93,7 +93,7 @@ TEST_F(PdnNoticesTest, AResultCutShortLoadsTheMovesWithOneWarning) {
   ASSERT_TRUE(Open("whole.pdn", "[Event \"x\"]\n1. 11-15 22-17 \xC2\xBD-\xC2\xBD")) << host.messages.back().text;
   EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
   EXPECT_EQ(g.Game.GameLength, 2);
-  EXPECT_EQ(PdnStandardResult(g.Flow.LoadedResult), "1/2-1/2");
+  EXPECT_EQ(PdnStandardResult(g.Flow.LoadedResult, FirstNumberColour(g)), "1/2-1/2");
 }
 
 // Half a draw's result ending a game that another game follows is that
@@ -134,7 +134,7 @@ TEST_F(PdnNoticesTest, HalfADrawIsADrawWhereNothingIsCutShort) {
     } else {
       EXPECT_TRUE(host.messages.empty()) << all;
     }
-    EXPECT_EQ(PdnStandardResult(g.Flow.LoadedResult), c.result) << g.Flow.LoadedResult;
+    EXPECT_EQ(PdnStandardResult(g.Flow.LoadedResult, FirstNumberColour(g)), c.result) << g.Flow.LoadedResult;
     // Saved again and read back: the result shown is the result kept.
     EXPECT_EQ(ResultSavedAgain(), c.result);
   }

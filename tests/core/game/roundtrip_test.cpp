@@ -301,19 +301,22 @@ TEST_F(RoundTripTest, OwnFileWithoutUseClassicShowsItsVariant) {
   EXPECT_EQ(t->StartBoard, s->StartBoard);
 }
 
-// The result is written in its standard form, so the saved game reads again.
+// The result is written in its standard form, so the saved game reads again:
+// a code by its first number, words by the colour they name (in American
+// Checkers the first number is Black's).
 TEST_F(RoundTripTest, ResultsAreWrittenInStandardForm) {
   struct Case {
     const char* written;
     const char* standard;
-  } cases[] = {{"white wins", "1-0"}, {"+/-", "1-0"},  {"1:0", "1-0"}, {"0:1", "0-1"},  {"Black wins", "0-1"},
+  } cases[] = {{"white wins", "0-1"}, {"+/-", "1-0"},  {"1:0", "1-0"}, {"0:1", "0-1"},  {"Black wins", "1-0"},
                {"draw", "1/2-1/2"},   {"=", "1/2-1/2"}, {"2-0", "2-0"}, {"1-1", "1-1"}, {"1-0", "1-0"},
                {"+-", "1-0"},         {"-+", "0-1"},    {"?", "*"},     {"", "*"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.written);
-    EXPECT_EQ(PdnStandardResult(c.written), c.standard);
+    EXPECT_EQ(PdnStandardResult(c.written, -1), c.standard);
   }
-  for (const char* written : {"white wins", "+/-", "+-", "1:0"}) {
+  for (const auto& [written, standard] : {std::pair{"white wins", "0-1"}, std::pair{"+/-", "1-0"},
+                                          std::pair{"+-", "1-0"}, std::pair{"1:0", "1-0"}}) {
     SCOPED_TRACE(written);
     Write("in.pdn", std::string("[Event \"x\"]\n[Result \"") + written + "\"]\n1. 11-15 23-19\n");
     auto s = Fresh();
@@ -322,12 +325,12 @@ TEST_F(RoundTripTest, ResultsAreWrittenInStandardForm) {
     std::filesystem::remove(Path("out.pdn"));
     ASSERT_TRUE(SaveGame(*s, Path("out.pdn"), "out.pdn"));
     const std::string out = Read("out.pdn");
-    EXPECT_NE(out.find("[Result \"1-0\"]"), std::string::npos) << out;
-    EXPECT_NE(out.find("23-19 1-0\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string("[Result \"") + standard + "\"]"), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string("23-19 ") + standard + "\r\n"), std::string::npos) << out;
     auto t = Fresh();
     ASSERT_TRUE(LoadGame(*t, kLoadOpen, Path("out.pdn"), "out.pdn"));
     EXPECT_EQ(t->Game.GameLength, 2);
-    EXPECT_EQ(t->Flow.LoadedResult, "1-0");
+    EXPECT_EQ(t->Flow.LoadedResult, standard);
   }
 }
 

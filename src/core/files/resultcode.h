@@ -1,0 +1,50 @@
+// Game results as codes and words, told by colour.
+//
+// A result code gives its first number to the colour that moves first in the
+// start position of the game's variant (Black in American Checkers, White in
+// Russian Checkers), whichever side is to move in a position set up: "1-0" in
+// an American game is a win of Black, in a Russian game a win of White. This
+// is how collections and other programs write them. A result in words names
+// its colour ("White wins", "black wins on time").
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/state.h"
+
+namespace m8 {
+
+// The colour whose win a result code's first number records: +1 White, -1
+// Black. It is the colour that moves first in the start position of the
+// variant in force (its variant file's first mover), not the side to move of
+// a position set up by hand or read from a file. Every reader and writer of a
+// result code asks here.
+int FirstNumberColour(const PositionState& g);
+
+// A text with each "½" (UTF-8) written as "1/2".
+std::string HalvesAsDigits(std::string_view text);
+
+// The outcome a result text records: the winner (+1 White, -1 Black) or 0 for
+// a draw; none for an open game ("*"), "0-0" or a text that names no result.
+// A code ("1-0", "2-0", "1:0", "+-", "1 - 0") is read with its first number
+// belonging to `firstColour`, and a code followed by words ("1-0 (time)",
+// "0-1 adj") as the code it begins with; words name the colour that won
+// ("White wins", "black won on time", "Draw agreed").
+std::optional<int> ResultWinner(std::string_view result, int firstColour);
+
+// The code of an outcome (+1 White won, -1 Black won, 0 a draw) when the
+// first number belongs to `firstColour`: "1-0", "0-1" or "1/2-1/2".
+std::string ResultCode(int outcome, int firstColour);
+
+// A game result as PDN writes it: "1-0", "0-1", "1/2-1/2", "*", or a result
+// of the two-point scoring ("2-0", "0-2", "1-1", "0-0"). Other spellings of
+// a code ("1:0", "+/-", "=", "1 - 0") become the standard one, as does a code
+// followed by words of its own ("1-0 (time)", "0-1 adj", "½-½ agreed": the
+// code it begins with); a result in words ("white wins") becomes the code of
+// that colour's win when the first number belongs to `firstColour`; a text
+// that names no result becomes "*".
+std::string PdnStandardResult(std::string_view result, int firstColour);
+
+}  // namespace m8
