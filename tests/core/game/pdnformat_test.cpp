@@ -410,6 +410,31 @@ TEST_F(PdnFormatTest, CommandLineReader) {
   EXPECT_NE(status, 0);
 }
 
+// morventa8-pdn gives each result as the code other programs read: its first
+// number belongs to the colour that moves first in the variant's start
+// position (Black in American, White in Russian), whichever side is to move
+// in the game's set-up; words name their colour.
+TEST_F(PdnFormatTest, TheCommandLineReaderGivesResultsByColour) {
+  Write("colours.pdn",
+        // American, White to move: White's win is 0-1.
+        "[Event \"one\"]\n[FEN \"W:W31,24,K14:BK29,22,16.\"]\n[Result \"White wins\"]\n*\n\n"
+        "[Event \"two\"]\n[FEN \"W:W22:B18\"]\n1. 22x15 *\n\n"
+        // Russian, Black to move takes White's last piece: Black's win is 0-1.
+        "[Event \"three\"]\n[GameType \"25\"]\n[FEN \"B:W18:B15\"]\n1... 15x22 *\n\n"
+        "[Event \"four\"]\n[GameType \"25\"]\n[FEN \"B:W18,K1:B15,K32\"]\n[Result \"black wins on time\"]\n*\n\n"
+        // A code written with blanks and a word after it is that code.
+        "[Event \"five\"]\n[FEN \"B:W18,K1:B15,K32\"]\n[Result \"1 - 0 (time)\"]\n*\n");
+  int status = -1;
+  const auto lines = RunPdnTool(Path("colours.pdn"), &status);
+  EXPECT_EQ(status, 0);
+  const char* results[] = {"0-1", "0-1", "0-1", "0-1", "1-0"};
+  ASSERT_EQ(lines.size(), std::size(results));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string said = " ok plies " + std::string(i == 1 || i == 2 ? "1" : "0") + " result " + results[i] + " ";
+    EXPECT_NE(lines[i].find(said), std::string::npos) << lines[i] << "\nexpected" << said;
+  }
+}
+
 // morventa8-pdn's line of a refused game is the line its message names: a
 // bad rules tag's own line, a bad move's line in a game of several lines, the
 // game's first line where the message names the game.
