@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "core/engine/evaluate.h"
@@ -74,6 +75,28 @@ std::string CombinationText(PositionState& g, const IterationBest& b, int iniSco
   return ScoreHead(b.score, iniScore, b.depth) + "   " + head + " " + line;
 }
 
+// The plies past the reported iteration at which the command probes its
+// combination's first move once more before it reports it (one more where
+// all 64 squares are played: the quick search takes one off there).
+constexpr int kConfirmPlies = 2;
+
+// Whether the quick search, kConfirmPlies deeper than the iteration that
+// found it, still scores the combination's first move above iniScore and
+// above a forced loss: a refutation just past the iteration's horizon
+// (common where kings fly) is not reported as a combination.
+bool DeeperProbeAgrees(PositionState& g, const IterationBest& b, int iniScore, int rootPly) {
+  const int depth = b.depth + kConfirmPlies + (g.Rules.PiecesOnBlack == 2 ? 1 : 0);
+  for (int i = g.P.PlyStart[0]; i < g.P.PlyStart[1]; ++i) {
+    const MoveRecord& m = g.P.MoveList[i];
+    if (m.From != b.move.From || m.To != b.move.To || !SameCapturedPieces(m, b.move)) continue;
+    g.Search.MaxPly = std::min(depth + g.Opt.ExtendedPlies, kMaxPly - 6);
+    const std::optional<int> s = ProbeRootMoveQuick(g, i, rootPly, true, depth - 1);
+    g.Eval.DrawnPosition = 0;
+    return s && *s > iniScore && *s > kForcedLoss;
+  }
+  return false;
+}
+
 ProblemFinding Probe(PositionState& g, int iniScore, int plies, const ProbeMode& mode) {
   ProblemFinding found;
   g.Eval.NoiseAmplitude = 5;
@@ -137,6 +160,7 @@ ProblemFinding Probe(PositionState& g, int iniScore, int plies, const ProbeMode&
   if (mode.command && completed.depth > 0) {
     found.score = completed.score;
     problem = CombinationText(g, completed, iniScore, mode.head);
+    if (!problem.empty() && !DeeperProbeAgrees(g, completed, iniScore, rootPly)) problem.clear();
   }
   if ((mode.command || std::abs(best - iniScore) > 100) && !problem.empty()) {
     g.Driver.ProblemText += problem + "\r\n";

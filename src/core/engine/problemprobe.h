@@ -35,8 +35,10 @@ struct ProblemFinding {
 // material for the side to move: played out on the board, with the captures
 // it leaves pending, it ends with more material for that side than the
 // board holds now (LineOutcome), and the search agrees, its score standing
-// above iniScore and above a forced loss. Nothing else is reported, nor a
-// line from an iteration a stop cut short. A combination's line,
+// above iniScore and above a forced loss. Either way the first move is
+// probed once more two plies deeper (three where all 64 squares are
+// played), and that score too must stand above iniScore and a forced loss.
+// Nothing else is reported, nor a line from an iteration a stop cut short. A combination's line,
 //   "Score: 250   iniScore: 10   Depth: 6   <head> <line>"
 // (the depth of its iteration, the line with those captures), is appended
 // to Driver.ProblemText. Unlike the
