@@ -421,17 +421,17 @@ Position RandomPosition(const std::string& variant, std::mt19937& rng) {
 // each stays short on a busy machine (a fixed draw for each variant),
 // searched at depth 4: each line reported is one its own Score and a
 // finished search two plies deeper agree with (ExpectCombination).
-class ProblemCombinationsInVariants : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+class ProblemCombinationsInVariants : public ::testing::TestWithParam<std::pair<std::string, std::string>> {};
 
 TEST_P(ProblemCombinationsInVariants, EveryReportIsOneADeeperSearchAgreesWith) {
   constexpr int kVariantDepth = 4;
   constexpr int kVariantJudge = 6;
   constexpr int kPositionsPerVariant = 90;
   int reported = 0;
-  for (const char* variant : {GetParam().first, GetParam().second}) {
+  for (const std::string& variant : {GetParam().first, GetParam().second}) {
     // The draw of each variant, seeded from its name.
     unsigned seed = 7;
-    for (const char* c = variant; *c != 0; ++c) seed = seed * 31 + static_cast<unsigned char>(*c);
+    for (const char c : variant) seed = seed * 31 + static_cast<unsigned char>(c);
     std::mt19937 rng(seed);
     for (int n = 0; n < kPositionsPerVariant; ++n) {
       const Position pos = RandomPosition(variant, rng);
@@ -443,15 +443,22 @@ TEST_P(ProblemCombinationsInVariants, EveryReportIsOneADeeperSearchAgreesWith) {
       const Reported rep = RunCommand(pos, kVariantDepth);
       if (rep.line.empty()) continue;
       ++reported;
-      ExpectCombination(pos, rep, kVariantJudge, std::string(variant) + " " + pos.digits + " side " +
+      ExpectCombination(pos, rep, kVariantJudge, variant + " " + pos.digits + " side " +
                                                      std::to_string(pos.side));
     }
   }
   EXPECT_GT(reported, 0);
 }
 
+using VariantPair = std::pair<std::string, std::string>;
+
 INSTANTIATE_TEST_SUITE_P(Variants, ProblemCombinationsInVariants,
-                         ::testing::Values(std::make_pair("American Checkers", "Russian Checkers"),
-                                           std::make_pair("Italian Checkers", "Spanish Checkers"),
-                                           std::make_pair("Pool Checkers", "Czech Checkers"),
-                                           std::make_pair("Armenian Checkers", "Turkish Checkers")));
+                         ::testing::Values(VariantPair{"American Checkers", "Russian Checkers"},
+                                           VariantPair{"Italian Checkers", "Spanish Checkers"},
+                                           VariantPair{"Pool Checkers", "Czech Checkers"},
+                                           VariantPair{"Armenian Checkers", "Turkish Checkers"}),
+                         [](const auto& info) {
+                           // "AmericanRussian": the first word of each name.
+                           const auto word = [](const std::string& name) { return name.substr(0, name.find(' ')); };
+                           return word(info.param.first) + word(info.param.second);
+                         });
