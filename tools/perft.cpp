@@ -6,7 +6,9 @@
 // milliseconds". With --divide it first prints the count below each legal
 // move at DEPTH. It walks with the generator of the built-in rule set in
 // force (GenerateMoves1..4) when there is one, else with GenerateMoves, and
-// names it on the error stream; --generic always uses GenerateMoves.
+// names it on the error stream; --generic always uses GenerateMoves. --help
+// prints what the tool does and exits with 0; a wrong command line gets the
+// usage line on the error stream and exit code 2.
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -30,11 +32,55 @@ struct ConsoleHost : m8::Host {
   }
 };
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: morventa8-perft [--variant NAME] [--setup DIGITS] [--side w|b] [--generic] "
-               "[--divide] DEPTH\n");
-  return 2;
+constexpr const char kUsage[] =
+    "usage: morventa8-perft [--variant NAME] [--setup DIGITS] [--side w|b] [--generic] [--divide] DEPTH\n";
+
+int Usage() { return m8tools::UsageError(kUsage); }
+
+int Help() {
+  return m8tools::PrintHelp(
+      kUsage,
+      "Counts the positions reached by every sequence of legal moves of length 1\n"
+      "to DEPTH from a position (perft), to check the move generator.\n"
+      "\n"
+      "  DEPTH           the number of plies (moves of either side) to walk, a whole\n"
+      "                  number from 1 to 40.\n"
+      "  --variant NAME  the rules and start position of the variant NAME: the name\n"
+      "                  of a variant file in variants/ without \".ini\" (\"Russian\n"
+      "                  Checkers\"); \"American Checkers\" without it.\n"
+      "  --setup DIGITS  start from this position instead of the variant's own,\n"
+      "                  under the variant's rules. DIGITS is 64 digits, one per\n"
+      "                  square from a1 to h1, then a2 to h2, up to h8: 0 empty,\n"
+      "                  1 white man, 2 black man, 3 white king, 4 black king.\n"
+      "                  Pieces may stand only on squares the variant plays on.\n"
+      "  --side w|b      the side to move: White or Black; without it, the side\n"
+      "                  that moves first in the variant.\n"
+      "  --generic       walk with the generator of every variant (GenerateMoves),\n"
+      "                  even where a variant has a generator of its own.\n"
+      "  --divide        first count, at DEPTH, the positions below each legal\n"
+      "                  move of the position.\n"
+      "  --help          print this text.\n"
+      "\n"
+      "Standard error first names the generator used:\n"
+      "  generator: NAME\n"
+      "    NAME    GenerateMoves1 to GenerateMoves4 for a built-in rule set's own\n"
+      "            generator, else GenerateMoves\n"
+      "With --divide, one line for each legal move, then their sum:\n"
+      "  MOVE COUNT\n"
+      "    MOVE    the move as the program writes it (11-15, 15x22; a one-digit\n"
+      "            square number has a blank in front)\n"
+      "    COUNT   the positions DEPTH plies deep that begin with that move\n"
+      "  total COUNT\n"
+      "    COUNT   the sum of the counts above\n"
+      "Then one line for each depth D from 1 to DEPTH:\n"
+      "  D COUNT MILLISECONDS\n"
+      "    COUNT         the positions D plies deep\n"
+      "    MILLISECONDS  the time that count took\n"
+      "\n"
+      "Exit status: 0 when every count was printed, 1 when the variant file could\n"
+      "not be read, DIGITS is not a position of the variant, DEPTH is out of range,\n"
+      "the move generator failed or the output could not all be written (the reason\n"
+      "on standard error), 2 for a wrong command line.\n");
 }
 
 constexpr m8tools::NumberOption kDepth{"DEPTH", "a whole number", 1, m8::kMaxPly, true};
@@ -49,6 +95,7 @@ int Run(int argc, char** argv) {
   int depth = -1;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--help") return Help();
     if (a == "--variant" && i + 1 < argc) {
       variant = argv[++i];
     } else if (a == "--divide") {

@@ -66,6 +66,20 @@ inline std::optional<double> ReadNumber(const char* tool, const NumberOption& op
   return std::nullopt;
 }
 
+// A wrong command line: the usage line on the error stream, exit code 2.
+inline int UsageError(const char* usage) {
+  std::fputs(usage, stderr);
+  return 2;
+}
+
+// --help: the usage line, then what the tool does, its options and its
+// output, on standard output; exit code 0.
+inline int PrintHelp(const char* usage, const char* text) {
+  std::fputs(usage, stdout);
+  std::fputs(text, stdout);
+  return 0;
+}
+
 // Runs a tool's main part. Output past the file-size limit (ulimit -f), or
 // to a full disk, fails instead of ending the tool; output that could not all
 // be written is told on the error stream, and the exit code is then 1.

@@ -245,7 +245,13 @@ class SmallDialogsTest : public QObject {
     // Before any search has found a combination the box says what it will
     // hold.
     QVERIFY(p->problemText()->toPlainText().isEmpty());
-    QVERIFY(p->problemText()->placeholderText().contains("No combinations found yet."));
+    const QString placeholder = p->problemText()->placeholderText();
+    QVERIFY(placeholder.contains("No combinations found yet."));
+    // It says what is reported: material won with the search's agreement,
+    // or a game won by force; never a line that loses material.
+    QVERIFY2(!placeholder.contains("wins or loses"), qPrintable(placeholder));
+    for (const char* said : {"wins material", "the search agrees", "wins the game by force"})
+      QVERIFY2(placeholder.contains(said), said);
     QTest::keyClick(p->problemText(), Qt::Key_Escape);
     QVERIFY(!p->isVisible());
   }

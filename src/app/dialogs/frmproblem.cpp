@@ -24,9 +24,10 @@ FrmProblem::FrmProblem(GameState& g, QWidget* parent) : QWidget(parent, Qt::Wind
   problemText_->setReadOnly(true);
   problemText_->setPlaceholderText(
       "No combinations found yet.\n\nProblems/Combinations... searches the position on the board for a "
-      "combination: a move that captures nothing and wins or loses material by the captures it leads to. "
-      "Each one found is noted here: its score, the material before it, the depth, the position and the "
-      "line of moves.");
+      "combination for the side to move: a move that captures nothing and wins material by the captures it "
+      "leads to, where the search agrees that the side to move comes out ahead, or a line with captures "
+      "that wins the game by force. A move that loses material is never one. Each one found is noted here: "
+      "its score, the material before it, the depth, the position and the line of moves.");
   auto* row = new QHBoxLayout;
   row->addStretch(1);
   okButton_ = AddDialogButtons(row, this, {{objectnames::kProblemOk, "Ok"}})[0];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "core/engine/evaluate.h"
@@ -37,22 +38,63 @@ std::string ScoreHead(int s, int iniScore, int plies) {
 struct IterationBest {
   int depth = 0;
   int score = 0;
+  MoveRecord move{};  // the root move itself: its line's first entry names only its squares
   std::array<PVEntry, kPlyTables> line{};
 };
 
+// Scores beyond these are games won or lost by force.
+constexpr int kForcedWin = 31000;
+constexpr int kForcedLoss = -31000;
+
 // The command's problem line for the best move of the last iteration the
-// search completed; "" when its line is not a combination. A combination
-// begins with a move that captures nothing, captures later, and wins
-// material for the side to move against the defence the search found
-// (measured from the material on the board when the line and the captures
-// it leaves pending are played out), or wins the game by force.
+// search completed; "" when its line is not a combination.
+// - A line that wins the game by force is one whatever its first move, as
+//   long as it captures somewhere and the other side has a move in it (a
+//   game won by the first move is no problem): the search's score says the
+//   game is won and the line, played out, ends with the other side stuck.
+//   The score alone is not enough: the line may stop short of the win the
+//   score sees, and then does not show it.
+// - Any other line must begin with a move that captures nothing, capture
+//   later, and win material for the side to move against the defence the
+//   search found (measured from the material on the board when the line and
+//   the captures it leaves pending are played out); and the search must
+//   agree: its score for the line stands above iniScore, the material on
+//   the board, and is no forced loss. A line that gains on the board while
+//   the search scores it lower is one whose refutation the search found
+//   past the line's end.
 std::string CombinationText(PositionState& g, const IterationBest& b, int iniScore, const std::string& head) {
-  const LineOutcome out = PlayOutLine(g, b.line);
-  if (!out.played || out.moves.empty() || out.moves.front().Kind % 10 == 1) return {};
-  const bool captures =
-      std::any_of(out.moves.begin(), out.moves.end(), [](const PVEntry& e) { return e.Kind % 10 == 1; });
-  if (!captures || (out.gain <= 0 && b.score <= 31000)) return {};
-  return ScoreHead(b.score, iniScore, b.depth) + "   " + head + " " + LineText(g, out.moves);
+  const LineOutcome out = PlayOutLine(g, b.line, &b.move);
+  if (!out.played || out.moves.empty()) return {};
+  const auto takes = [](const PVEntry& e) { return e.Kind % 10 == 1; };
+  if (std::none_of(out.moves.begin(), out.moves.end(), takes)) return {};
+  const bool forcedWin = b.score > kForcedWin && out.wins && out.moves.size() >= 3;
+  const bool searchAgrees = b.score > iniScore && b.score > kForcedLoss;
+  if (!forcedWin && (takes(out.moves.front()) || out.gain <= 0 || !searchAgrees)) return {};
+  std::string line;
+  for (const std::string& move : out.texts) line += move + ' ';
+  return ScoreHead(b.score, iniScore, b.depth) + "   " + head + " " + line;
+}
+
+// The plies past the reported iteration at which the command probes its
+// combination's first move once more before it reports it (one more where
+// all 64 squares are played: the quick search takes one off there).
+constexpr int kConfirmPlies = 2;
+
+// Whether the quick search, kConfirmPlies deeper than the iteration that
+// found it, still scores the combination's first move above iniScore and
+// above a forced loss: a refutation just past the iteration's horizon
+// (common where kings fly) is not reported as a combination.
+bool DeeperProbeAgrees(PositionState& g, const IterationBest& b, int iniScore, int rootPly) {
+  const int depth = b.depth + kConfirmPlies + (g.Rules.PiecesOnBlack == 2 ? 1 : 0);
+  for (int i = g.P.PlyStart[0]; i < g.P.PlyStart[1]; ++i) {
+    const MoveRecord& m = g.P.MoveList[i];
+    if (m.From != b.move.From || m.To != b.move.To || !SameCapturedPieces(m, b.move)) continue;
+    g.Search.MaxPly = std::min(depth + g.Opt.ExtendedPlies, kMaxPly - 6);
+    const std::optional<int> s = ProbeRootMoveQuick(g, i, rootPly, true, depth - 1);
+    g.Eval.DrawnPosition = 0;
+    return s && *s > iniScore && *s > kForcedLoss;
+  }
+  return false;
 }
 
 ProblemFinding Probe(PositionState& g, int iniScore, int plies, const ProbeMode& mode) {
@@ -79,10 +121,11 @@ ProblemFinding Probe(PositionState& g, int iniScore, int plies, const ProbeMode&
   // The command keeps the best move of each iteration and reports that of
   // the last one completed: an iteration a stop cut short is not reported.
   IterationBest current, completed;
-  loop.newBest = [&](int depth, int, int s, bool firstMove) {
+  loop.newBest = [&](int depth, int index, int s, bool firstMove) {
     if (mode.command) {
       current.depth = depth;
       current.score = s;
+      current.move = g.P.MoveList[index];
       current.line = g.SearchTab.PVTable[0];
       if (g.Opt.ShowCalculation == 1) {
         g.Search.EngineOutputText = ScoreHead(s, iniScore, depth) + "\r\nMain: " + MainLineTextOf(g);
@@ -117,6 +160,7 @@ ProblemFinding Probe(PositionState& g, int iniScore, int plies, const ProbeMode&
   if (mode.command && completed.depth > 0) {
     found.score = completed.score;
     problem = CombinationText(g, completed, iniScore, mode.head);
+    if (!problem.empty() && !DeeperProbeAgrees(g, completed, iniScore, rootPly)) problem.clear();
   }
   if ((mode.command || std::abs(best - iniScore) > 100) && !problem.empty()) {
     g.Driver.ProblemText += problem + "\r\n";

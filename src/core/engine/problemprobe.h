@@ -25,18 +25,25 @@ struct ProblemFinding {
 };
 
 // The same probe for the Problems/Combinations command, on the position in
-// hand at depths 1..plies, the stored hint aside. The best move of the last
-// iteration completed is a combination when its line begins with a move that
-// captures nothing, captures later, and wins material for the side to move:
-// played out on the board, with the captures it leaves pending, it ends with
-// more material for that side than the board holds now (LineOutcome); or
-// when it wins the game by force (a score above 31000). A line that loses or
-// only keeps the material is not reported, nor one from an iteration a stop
-// cut short. A combination's line ("Score: 250   iniScore: 10   Depth: 6
-// <head> <line>", the depth of its iteration, the line with those captures)
-// is appended to Driver.ProblemText. iniScore is only shown. Unlike the hint
-// search it builds the line whatever ShowCalculation, counts the first root
-// move like the others, and leaves the ply value table's window alone.
+// hand at depths 1..plies, the stored hint aside. iniScore is the material on
+// the board from the view of the side to move (a man 100, a king 200; under
+// AntiMode the material given away). The best move of the last iteration
+// completed is a combination when its line wins the game by force (a score
+// above 31000, and the line, played out, leaves the other side stuck) and
+// captures somewhere, whatever its first move; or when it
+// begins with a move that captures nothing, captures later, and wins
+// material for the side to move: played out on the board, with the captures
+// it leaves pending, it ends with more material for that side than the
+// board holds now (LineOutcome), and the search agrees, its score standing
+// above iniScore and above a forced loss. Either way the first move is
+// probed once more two plies deeper (three where all 64 squares are
+// played), and that score too must stand above iniScore and a forced loss.
+// Nothing else is reported, nor a line from an iteration a stop cut short. A combination's line,
+//   "Score: 250   iniScore: 10   Depth: 6   <head> <line>"
+// (the depth of its iteration, the line with those captures), is appended
+// to Driver.ProblemText. Unlike the
+// hint search it builds the line whatever ShowCalculation, counts the first
+// root move like the others, and leaves the ply value table's window alone.
 // `moveDone` is called after each root move searched (the caller's
 // progress). A stop request ends it after the move being searched.
 ProblemFinding SearchPositionProblems(PositionState& g, int iniScore, int plies, const std::string& head,

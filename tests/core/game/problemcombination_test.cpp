@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -15,9 +16,11 @@
 
 #include "core/engine/rootsearch.h"
 #include "core/engine/searchnode.h"
+#include "core/engine/searchsetup.h"
 #include "core/files/pdn.h"
 #include "core/game/gameflow_fixture.h"
 #include "core/game/problemcommand.h"
+#include "core/game/toolsetup.h"
 #include "core/rules/notation.h"
 
 using namespace m8;
@@ -26,15 +29,27 @@ using namespace m8::gameflow_test;
 namespace {
 
 struct Position {
-  std::string digits;  // Setup digits
-  int side = -1;       // to move
+  std::string digits;   // Setup digits
+  int side = -1;        // to move
+  std::string variant;  // "" for the built-in American Checkers
 };
+
+// A game of the position's variant with the position on the board.
+std::unique_ptr<FlowGame> Start(const Position& pos) {
+  auto f = std::make_unique<FlowGame>(pos.variant.empty() ? M8_BIN_DIR "/no-such-folder" : M8_BIN_DIR);
+  if (!pos.variant.empty()) {
+    std::string error;
+    EXPECT_TRUE(SetupVariantStart(*f->g, pos.variant, &error)) << pos.variant << ": " << error;
+  }
+  f->Setup(pos.digits, pos.side);
+  return f;
+}
 
 // A FEN ("B:W23,24:B1,19", numbered squares) as Setup digits.
 Position FromFen(GameState& g, const std::string& fen) {
   FenPosition p;
   EXPECT_TRUE(ParseFen(fen, p)) << fen;
-  Position pos{std::string(64, '0'), p.sideToMove};
+  Position pos{std::string(64, '0'), p.sideToMove, ""};
   ScopedNotation numbered(g, 1);
   for (const FenPiece& piece : p.pieces) {
     const int cell = SquareNumber(g, std::to_string(piece.number));
@@ -62,16 +77,26 @@ int Pieces(const GameState& g) {
   return n;
 }
 
-// The best score a full search to `depth` finds for the side to move.
+// The best score a full search to `depth` finds for the side to move; a
+// side without a move has lost. The root search plays a lone legal move
+// without searching it, so such a move is played here and the position
+// after it searched.
 int FinishedSearch(const Position& pos, int depth) {
-  FlowGame f;
-  f.Setup(pos.digits, pos.side);
-  ResetPly(*f.g);
+  auto f = Start(pos);
+  GameState& g = *f->g;
+  PrepareFullStrengthSearch(g);
+  GenerateLegalMoves(g);
+  const int moves = g.P.PlyStart[1] - g.P.PlyStart[0];
+  if (moves == 0) return -kInfinity;
+  if (moves == 1 && depth > 1) {
+    MakeMove(g, g.P.PlyStart[0]);
+    return -FinishedSearch({BoardToSetupString(g.board), g.P.SideToMove, pos.variant}, depth - 1);
+  }
   RootSearchParams params;
-  params.member = ChooseFullNode(*f.g);
+  params.member = ChooseFullNode(g);
   params.depthLimit = depth;
   params.aspirationWindow = 0;
-  return SearchRoot(*f.g, params).score;
+  return SearchRoot(g, params).score;
 }
 
 struct Reported {
@@ -80,9 +105,8 @@ struct Reported {
 };
 
 Reported RunCommand(const Position& pos, int depth) {
-  FlowGame f;
-  GameState& g = *f.g;
-  f.Setup(pos.digits, pos.side);
+  auto f = Start(pos);
+  GameState& g = *f->g;
   g.Opt.PlyValueDepth = depth;
   g.Driver.ProblemText.clear();
   SearchProblemsCommand(g);
@@ -99,6 +123,8 @@ struct Replay {
   int moves = 0;
   bool firstTakes = false;  // the first move captures
   int gain = 0;             // material the side to move won, counted on the board
+  Position afterFirst;      // the position after the first move
+  bool otherStuck = false;  // at the end the other side is to move and has no move
 };
 
 Replay PlayLine(const Position& pos, const std::string& line) {
@@ -106,8 +132,8 @@ Replay PlayLine(const Position& pos, const std::string& line) {
   const std::string head = " to move: ";
   const size_t at = line.find(head);
   if (at == std::string::npos) return r;
-  FlowGame f;
-  f.Setup(pos.digits, pos.side);
+  auto started = Start(pos);
+  FlowGame& f = *started;
   GameState& g = *f.g;
   const int before = BoardCount(g, pos.side);
   std::istringstream moves(line.substr(at + head.size()));
@@ -127,34 +153,66 @@ Replay PlayLine(const Position& pos, const std::string& line) {
     const int countBefore = Pieces(g);
     f.Play(squares);
     if (::testing::Test::HasFatalFailure()) return r;
-    if (r.moves++ == 0) r.firstTakes = Pieces(g) != countBefore;
+    if (r.moves++ == 0) {
+      r.firstTakes = Pieces(g) != countBefore;
+      r.afterFirst = {BoardToSetupString(g.board), g.P.SideToMove, pos.variant};
+    }
   }
   r.played = r.moves > 0;
   r.gain = BoardCount(g, pos.side) - before;
+  ResetPly(g);
+  GenerateLegalMoves(g);
+  r.otherStuck = g.P.SideToMove != pos.side && g.P.PlyStart[1] == g.P.PlyStart[0];
   return r;
 }
 
 constexpr int kDepth = 6;        // the command's depth
 constexpr int kJudgeDepth = 8;   // the finished search's
+// A finished search this far below the material on the board sees the side
+// to move lose material.
+constexpr int kLosesMaterial = 60;
 
-// What each reported line must be: a first move that takes nothing, the
-// side to move ahead on the board at its end, and a finished search that
-// agrees it comes out ahead.
-void ExpectCombination(const Position& pos, const Reported& rep, const std::string& name) {
+// A report's number after `key` ("Score:", "iniScore:").
+int NumberAfter(const std::string& line, const std::string& key) {
+  const size_t at = line.find(key);
+  EXPECT_NE(at, std::string::npos) << key << " in " << line;
+  return at == std::string::npos ? 0 : std::atoi(line.c_str() + at + key.size());
+}
+
+// What each reported line must be, against its own numbers, the board and a
+// finished search of `judgeDepth` plies from the position:
+// - its iniScore is the material on the board, and its Score stands above
+//   it and is no forced loss;
+// - a line that begins with a capture claims a forced win (a Score above
+//   31000), holds a move of the other side and ends with it without a move,
+//   and the finished search after its first move, as deep as the line at
+//   least, finds the game won;
+// - any other line begins with a move that takes nothing, leaves the side
+//   to move a man or more ahead on the board where it ends (or wins the
+//   game), and the finished search after its first move does not see the
+//   side to move lose material.
+void ExpectCombination(const Position& pos, const Reported& rep, int judgeDepth, const std::string& name) {
   SCOPED_TRACE(name + ": " + rep.line);
+  EXPECT_NE(rep.summary.find(": a combination found."), std::string::npos) << rep.summary;
+  const int material = BoardCount(*Start(pos)->g, pos.side);
+  const int score = NumberAfter(rep.line, "Score:");
+  EXPECT_EQ(NumberAfter(rep.line, "iniScore:"), material);
+  EXPECT_GT(score, material);
+  EXPECT_GT(score, -31000);
   const Replay r = PlayLine(pos, rep.line);
   ASSERT_TRUE(r.played);
-  EXPECT_GE(r.moves, 3);
-  EXPECT_FALSE(r.firstTakes);
-  FlowGame f;
-  f.Setup(pos.digits, pos.side);
-  const int judged = FinishedSearch(pos, kJudgeDepth);
-  EXPECT_GT(judged, BoardCount(*f.g, pos.side));
-  // A man or more, unless the finished search finds the game won.
-  if (judged <= 31000) {
-    EXPECT_GE(r.gain, 100);
+  if (r.firstTakes) {
+    EXPECT_GE(r.moves, 3);
+    EXPECT_GT(score, 31000);
+    EXPECT_TRUE(r.otherStuck);
+    EXPECT_GT(-FinishedSearch(r.afterFirst, std::max(judgeDepth - 1, r.moves)), 31000);
+  } else {
+    EXPECT_GE(r.moves, 2);
+    if (!r.otherStuck) {
+      EXPECT_GE(r.gain, 100);
+    }
+    EXPECT_GT(-FinishedSearch(r.afterFirst, judgeDepth - 1), material - kLosesMaterial);
   }
-  EXPECT_NE(rep.summary.find(": a combination found."), std::string::npos) << rep.summary;
 }
 
 void ExpectNone(const Reported& rep, const std::string& name) {
@@ -174,11 +232,10 @@ TEST(ProblemCombinations, ALosingPositionIsNoCombination) {
       "W:W14,31,32:B5,7,9,10",
   };
   for (const char* fen : fens) {
-    FlowGame f;
-    const Position pos = FromFen(*f.g, fen);
-    f.Setup(pos.digits, pos.side);
+    FlowGame probe;
+    const Position pos = FromFen(*probe.g, fen);
     // The finished search agrees: the best move loses a man or more.
-    EXPECT_LE(FinishedSearch(pos, kJudgeDepth), BoardCount(*f.g, pos.side) - 60) << fen;
+    EXPECT_LE(FinishedSearch(pos, kJudgeDepth), BoardCount(*Start(pos)->g, pos.side) - kLosesMaterial) << fen;
     ExpectNone(RunCommand(pos, kDepth), fen);
   }
 }
@@ -192,7 +249,7 @@ TEST(ProblemCombinations, EveryReportedLineWinsAndNoLosingPositionIsReported) {
   for (int n = 0; n < 400 && checked < 120; ++n) {
     FlowGame f;
     GameState& g = *f.g;
-    Position pos{std::string(64, '0'), rng() % 2 == 0 ? -1 : 1};
+    Position pos{std::string(64, '0'), rng() % 2 == 0 ? -1 : 1, ""};
     std::vector<int> cells;
     for (int row = 2; row <= 9; ++row)
       for (int col = 1; col <= 8; ++col)
@@ -217,13 +274,13 @@ TEST(ProblemCombinations, EveryReportedLineWinsAndNoLosingPositionIsReported) {
     const int material = BoardCount(g, pos.side);
     const int judged = FinishedSearch(pos, kJudgeDepth);
     const Reported rep = RunCommand(pos, kDepth);
-    if (judged <= material - 60) {
+    if (judged <= material - kLosesMaterial) {
       ++losing;
       ExpectNone(rep, name);
     }
     if (!rep.line.empty()) {
       ++reported;
-      ExpectCombination(pos, rep, name);
+      ExpectCombination(pos, rep, kJudgeDepth, name);
     }
   }
   // The draw holds both kinds of position.
@@ -239,7 +296,8 @@ constexpr const char* kShot = "B:W6,18,22,25:B11,13,15,26";
 // The material on the board is not level: the shot is a combination because
 // of what it wins, not because of where the count stands; a side ahead on
 // the board whose line wins nothing reports nothing; a line that begins with
-// a capture is no combination, however much it takes.
+// a capture is no combination, however much it takes, unless it wins the
+// game by force (the next test).
 TEST(ProblemCombinations, TheGainIsCountedFromTheMaterialOnTheBoard) {
   struct Case {
     const char* fen;
@@ -258,10 +316,21 @@ TEST(ProblemCombinations, TheGainIsCountedFromTheMaterialOnTheBoard) {
     const Position pos = FromFen(*f.g, c.fen);
     const Reported rep = RunCommand(pos, kDepth);
     if (c.combination)
-      ExpectCombination(pos, rep, c.fen);
+      ExpectCombination(pos, rep, kJudgeDepth, c.fen);
     else
       ExpectNone(rep, c.fen);
   }
+}
+
+// White to move takes two men on the way to the king row (20x11x2) and
+// catches the last black man where it crowns (25-29K 5-1K 29-25 30x21): a
+// line that begins with a capture and wins the game by force is reported.
+TEST(ProblemCombinations, ACaptureThatWinsTheGameByForceIsReported) {
+  FlowGame probe;
+  const Position pos = FromFen(*probe.g, "W:W5,15,20,23,30:B7,16,25");
+  const Reported rep = RunCommand(pos, kDepth);
+  EXPECT_NE(rep.line.find("White to move: 20x"), std::string::npos) << rep.line;
+  ExpectCombination(pos, rep, kJudgeDepth, "the capture that wins");
 }
 
 // Cancel after each root move of the first iterations in turn: what is
@@ -294,3 +363,102 @@ TEST(ProblemCombinations, ALineFromAStoppedIterationIsNotReported) {
     EXPECT_EQ(line, byDepth[depth]) << "stopped after root move " << stopAfter << ": " << summary;
   }
 }
+
+// The position after `move` (square names run together, as Play takes
+// them) is played from `pos`.
+Position After(const Position& pos, const std::string& move) {
+  auto f = Start(pos);
+  f->Play(move);
+  return {BoardToSetupString(f->g->board), f->g->P.SideToMove, pos.variant};
+}
+
+// Black to move has one move, 4-8; White then gives two men for one and
+// leaves Black without a piece (15-11, 8x15x24, 28x19). Black takes two men
+// on the way, so the line gains on the board, but the search sees the game
+// lost.
+TEST(ProblemCombinations, ALineTheSearchSeesLoseIsNoCombination) {
+  FlowGame probe;
+  const Position pos = FromFen(*probe.g, "B:W5,K7,15,19,20,28,29,31:B4");
+  // A search of the root alone stops at its one move: the finished search
+  // is White's, after it.
+  EXPECT_GT(FinishedSearch(After(pos, " 4 8"), kJudgeDepth - 1), 31000);
+  for (int depth : {3, 5, kDepth}) ExpectNone(RunCommand(pos, depth), "depth " + std::to_string(depth));
+}
+
+namespace {
+
+// A random position of `variant` with kings: two to five pieces a side, each
+// a king one time in three and at least one king on the board, men off the
+// rows on which they would crown, on the squares the variant plays on.
+Position RandomPosition(const std::string& variant, std::mt19937& rng) {
+  auto f = Start({std::string(64, '0'), 1, variant});
+  const int piecesOnBlack = f->g->Rules.PiecesOnBlack;
+  std::vector<int> cells;
+  for (int cell = 21; cell <= 98; ++cell) {
+    int playable = 0;
+    if (cell % 10 >= 1 && cell % 10 <= 8) IsPlayableCorrection(piecesOnBlack, cell, &playable);
+    if (playable) cells.push_back(cell);
+  }
+  std::shuffle(cells.begin(), cells.end(), rng);
+  Position pos{std::string(64, '0'), rng() % 2 == 0 ? -1 : 1, variant};
+  const int white = 2 + static_cast<int>(rng() % 4), black = 2 + static_cast<int>(rng() % 4);
+  size_t next = 0;
+  for (int k = 0; k < white + black; ++k) {
+    const bool isWhite = k < white;
+    const bool king = k == 0 || rng() % 3 == 0;
+    if (!king)
+      while (next < cells.size() && (cells[next] / 10 == 2 || cells[next] / 10 == 9)) ++next;
+    if (next == cells.size()) break;
+    const int cell = cells[next++];
+    pos.digits[(cell / 10 - 2) * 8 + (cell % 10 - 1)] = isWhite ? (king ? '3' : '1') : (king ? '4' : '2');
+  }
+  return pos;
+}
+
+}  // namespace
+
+// Random positions with kings in eight variants, two to a test so that
+// each stays short on a busy machine (a fixed draw for each variant),
+// searched at depth 4: each line reported is one its own Score and a
+// finished search two plies deeper agree with (ExpectCombination).
+class ProblemCombinationsInVariants : public ::testing::TestWithParam<std::pair<std::string, std::string>> {};
+
+TEST_P(ProblemCombinationsInVariants, EveryReportIsOneADeeperSearchAgreesWith) {
+  constexpr int kVariantDepth = 4;
+  constexpr int kVariantJudge = 6;
+  constexpr int kPositionsPerVariant = 90;
+  int reported = 0;
+  for (const std::string& variant : {GetParam().first, GetParam().second}) {
+    // The draw of each variant, seeded from its name.
+    unsigned seed = 7;
+    for (const char c : variant) seed = seed * 31 + static_cast<unsigned char>(c);
+    std::mt19937 rng(seed);
+    for (int n = 0; n < kPositionsPerVariant; ++n) {
+      const Position pos = RandomPosition(variant, rng);
+      auto f = Start(pos);
+      GameState& g = *f->g;
+      ResetPly(g);
+      GenerateLegalMoves(g);
+      if (g.P.PlyStart[1] == g.P.PlyStart[0]) continue;
+      const Reported rep = RunCommand(pos, kVariantDepth);
+      if (rep.line.empty()) continue;
+      ++reported;
+      ExpectCombination(pos, rep, kVariantJudge, variant + " " + pos.digits + " side " +
+                                                     std::to_string(pos.side));
+    }
+  }
+  EXPECT_GT(reported, 0);
+}
+
+using VariantPair = std::pair<std::string, std::string>;
+
+INSTANTIATE_TEST_SUITE_P(Variants, ProblemCombinationsInVariants,
+                         ::testing::Values(VariantPair{"American Checkers", "Russian Checkers"},
+                                           VariantPair{"Italian Checkers", "Spanish Checkers"},
+                                           VariantPair{"Pool Checkers", "Czech Checkers"},
+                                           VariantPair{"Armenian Checkers", "Turkish Checkers"}),
+                         [](const auto& info) {
+                           // "AmericanRussian": the first word of each name.
+                           const auto word = [](const std::string& name) { return name.substr(0, name.find(' ')); };
+                           return word(info.param.first) + word(info.param.second);
+                         });
