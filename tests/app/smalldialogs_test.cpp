@@ -67,6 +67,20 @@ class SmallDialogsTest : public QObject {
     w->commands()->entry("Details")->trigger();
     QCOMPARE(g.Header.GameEvent, std::string());
     QCOMPARE(g.Header.GameWhite, std::string("Bo "));
+
+    // The next game begins with the site typed; the date was only shown,
+    // the event typed empty, and the players were this game's.
+    w->commands()->entry("New1")->trigger();
+    answer = WhenModal<DlgDetails>([](DlgDetails* d) {
+      QCOMPARE(d->eventBox()->text(), QString());
+      QCOMPARE(d->siteBox()->text(), QStringLiteral(" York "));
+      QCOMPARE(d->dateBox()->text(), QString());
+      QCOMPARE(d->blackBox()->text(), QString());
+      QCOMPARE(d->whiteBox()->text(), QString());
+      d->findChild<QPushButton*>("CancelButton")->click();
+    });
+    w->commands()->entry("Details")->trigger();
+    QVERIFY(answer->done());
   }
 
   void aboutWindowTextsAndLinks() {
