@@ -71,16 +71,14 @@ class SmallDialogsTest : public QObject {
     // The next game begins with the site typed; the date was only shown,
     // the event typed empty, and the players were this game's.
     w->commands()->entry("New1")->trigger();
-    answer = WhenModal<DlgDetails>([](DlgDetails* d) {
-      QCOMPARE(d->eventBox()->text(), QString());
-      QCOMPARE(d->siteBox()->text(), QStringLiteral(" York "));
-      QCOMPARE(d->dateBox()->text(), QString());
-      QCOMPARE(d->blackBox()->text(), QString());
-      QCOMPARE(d->whiteBox()->text(), QString());
+    QStringList shown;
+    answer = WhenModal<DlgDetails>([&shown](DlgDetails* d) {
+      for (QLineEdit* box : {d->eventBox(), d->siteBox(), d->dateBox(), d->blackBox(), d->whiteBox()})
+        shown << box->text();
       d->findChild<QPushButton*>("CancelButton")->click();
     });
     w->commands()->entry("Details")->trigger();
-    QVERIFY(answer->done());
+    QCOMPARE(shown, (QStringList{"", " York ", "", "", ""}));
   }
 
   void aboutWindowTextsAndLinks() {
