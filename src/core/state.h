@@ -348,6 +348,12 @@ struct GameHeader {
   std::string GameType;
   std::string RulesTagValue;  // the private rules tag "Tavrin"
   int32_t PdnChosenGame = -1;  // 1-based game of the last PDN file read; -1 none
+  // The event, site and date as the user last typed them in the details
+  // dialog ("" where nothing was typed): every game started in this run
+  // begins with them (game/gamedetails.h).
+  std::string TypedEvent;
+  std::string TypedSite;
+  std::string TypedDate;
 };
 
 // The texts MoveString leaves.

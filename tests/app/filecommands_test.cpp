@@ -1,6 +1,7 @@
 // Game files in the window: Open and Save through the file dialogs, the
 // diagram, and the autosave game written at exit and resumed at start-up.
 #include <QPushButton>
+#include <algorithm>
 #include <optional>
 #include <QTreeWidget>
 
@@ -8,6 +9,7 @@
 #include "app/dialogs_fixture.h"
 #include "app/window_fixture.h"
 #include "core/files/gamefile.h"
+#include "core/files/pdn.h"
 #include "core/game/gamesetup.h"
 #include "core/rules/drawrules.h"
 #include "core/rules/movegen.h"
@@ -24,6 +26,11 @@ void PlayOpening(GameState& g) {
   }
   g.Flow.GameStarted = 1;
   g.Game.PlyComments[3] = "a capture";
+}
+
+// The moves among the items a game file's reader found.
+int MoveCount(const std::vector<GameFileItem>& items) {
+  return static_cast<int>(std::count_if(items.begin(), items.end(), [](const GameFileItem& i) { return !i.comment; }));
 }
 
 }  // namespace
@@ -148,9 +155,10 @@ class FileCommandsTest : public QObject {
     QVERIFY(again.messages.last().contains("broken.tvn, line 2"));
   }
 
-  // The save dialog's file type decides the format: a name typed without an
-  // extension gets the type's, a name typed with one keeps it and its format.
-  // The file then opens again under its own type.
+  // The save dialog's file type decides the format: a name typed without a
+  // game extension (.tvn or .pdn, any case) gets the type's, whatever dots or
+  // blanks it holds; a name typed with one keeps it and its format. The file
+  // then opens again under its own type.
   void aSavedFileHasTheFormatOfItsType_data() {
     QTest::addColumn<QString>("fileType");  // "" when the dialog's first type stays
     QTest::addColumn<QString>("typed");
@@ -158,11 +166,26 @@ class FileCommandsTest : public QObject {
     QTest::addColumn<bool>("pdn");
     const QString own = "Morventa File (*.tvn)", pdn = "Portable Draughts Notation File (*.pdn)";
     QTest::newRow("PDN chosen, no extension") << pdn << "second" << "second.pdn" << true;
-    QTest::newRow("first type, no extension") << "" << "mygame" << "mygame.tvn" << false;
-    QTest::newRow("own chosen, a final dot") << own << "dotted." << "dotted.tvn" << false;
+    QTest::newRow("PDN chosen, a dot in the players") << pdn << "Smith vs. Jones" << "Smith vs. Jones.pdn" << true;
+    QTest::newRow("PDN chosen, a round number") << pdn << "round 2.3" << "round 2.3.pdn" << true;
+    QTest::newRow("PDN chosen, another extension") << pdn << "notes.txt" << "notes.txt.pdn" << true;
+    QTest::newRow("PDN chosen, blanks") << pdn << "club evening" << "club evening.pdn" << true;
+    QTest::newRow("PDN chosen, a final dot") << pdn << "dotted." << "dotted.pdn" << true;
+    QTest::newRow("PDN chosen, an extension inside") << pdn << "old.tvn.bak" << "old.tvn.bak.pdn" << true;
+    QTest::newRow("PDN chosen, PDN extension") << pdn << "games.pdn" << "games.pdn" << true;
+    QTest::newRow("PDN chosen, PDN extension in capitals") << pdn << "Games 2.PDN" << "Games 2.PDN" << true;
     QTest::newRow("PDN chosen, own extension") << pdn << "kept.tvn" << "kept.tvn" << false;
-    QTest::newRow("own chosen, PDN extension") << own << "games.PDN" << "games.PDN" << true;
-    QTest::newRow("PDN chosen, another extension") << pdn << "notes.txt" << "notes.txt" << false;
+    QTest::newRow("PDN chosen, own extension in capitals") << pdn << "Kept v. 2.TVN" << "Kept v. 2.TVN" << false;
+    QTest::newRow("first type, no extension") << "" << "mygame" << "mygame.tvn" << false;
+    QTest::newRow("first type, a round number") << "" << "round 2.3" << "round 2.3.tvn" << false;
+    QTest::newRow("own chosen, a dot in the players") << own << "Smith vs. Jones" << "Smith vs. Jones.tvn" << false;
+    QTest::newRow("own chosen, another extension") << own << "notes.txt" << "notes.txt.tvn" << false;
+    QTest::newRow("own chosen, a final dot") << own << "dotted." << "dotted.tvn" << false;
+    QTest::newRow("own chosen, an extension inside") << own << "old.pdn.bak" << "old.pdn.bak.tvn" << false;
+    QTest::newRow("own chosen, own extension") << own << "mine.tvn" << "mine.tvn" << false;
+    QTest::newRow("own chosen, own extension in capitals") << own << "MINE.TVN" << "MINE.TVN" << false;
+    QTest::newRow("own chosen, PDN extension") << own << "games.pdn" << "games.pdn" << true;
+    QTest::newRow("own chosen, PDN extension in capitals") << own << "games.PDN" << "games.PDN" << true;
   }
 
   void aSavedFileHasTheFormatOfItsType() {
@@ -182,9 +205,26 @@ class FileCommandsTest : public QObject {
     chosen = dir.path() + "/" + typed;
     w->onSaveRequested();
     QCOMPARE(QDir(dir.path()).entryList({typed + "*"}, QDir::Files), QStringList{written});
-    const QByteArray bytes = ReadFile(dir.path() + "/" + written);
-    QVERIFY2(bytes.startsWith("TAVRIN Version=") == !pdn, bytes.constData());
-    QVERIFY2(bytes.contains("[Result \"*\"]") == pdn, bytes.constData());
+    // The format as the program's own readers tell it from the bytes alone:
+    // exactly one of them takes the file, with the game's three moves.
+    const std::string bytes = ReadFile(dir.path() + "/" + written).toStdString();
+    GameFileData own;
+    PdnFile games;
+    FileProblem problem;
+    const bool readAsOwn = ParseGameFile(bytes, written.toStdString(), own, problem);
+    const bool readAsPdn = ReadPdnFile(bytes, written.toStdString(), games, problem);
+    QVERIFY2(readAsOwn == !pdn && readAsPdn == pdn, bytes.c_str());
+    if (pdn) {
+      QCOMPARE(games.games.size(), size_t{1});
+      std::vector<GameFileItem> items;
+      QVERIFY(SplitPdnMoves(games.games[0], written.toStdString(), items, problem));
+      QCOMPARE(MoveCount(items), 3);
+    } else {
+      QCOMPARE(MoveCount(own.Items), 3);
+    }
+    // The open dialog lists the file under the type of its format.
+    const QString pattern = pdn ? "*.pdn" : "*.tvn";
+    QCOMPARE(QDir(dir.path()).entryList({pattern}, QDir::Files).filter(written), QStringList{written});
     QCOMPARE(w->windowTitle(), " Morventa8 1.58 - " + written);
 
     // Opened again (the open dialog names the file as it is on disk).

@@ -72,7 +72,7 @@ void VerifyIdle(const QProgressBar* bar) {
 
 // Clears the board but for `pieces` (square number, piece), `side` to move,
 // as the position editor leaves it.
-void SetUp(MainWindow& w, std::initializer_list<std::pair<const char*, int>> pieces, int side) {
+void SetUp(MainWindow& w, const std::vector<std::pair<std::string, int>>& pieces, int side) {
   GameState& g = w.state();
   g.Opt.Notation = 1;
   for (int& v : g.board)
@@ -295,6 +295,179 @@ class SearchWindowsTest : public QObject {
     QCOMPARE(valueAtBox, 0);
     QVERIFY(maximumAtBox > 0);
     VerifyIdle(w->progressBar());
+  }
+
+  // Every end a computer's move brings, in each play mode, is told over an
+  // empty bar: the search that chose the move is over. The moves before it
+  // are typed in Player-Player mode (no search), so that the game ends with
+  // the computer's own move, the only one it has; then it moves after the
+  // Compute command (the user against the computer, or two users) or in a
+  // computer-against-computer game.
+  void theBarIsEmptyUnderTheBoxOfEveryEndTheComputerBrings_data() {
+    QTest::addColumn<QString>("settings");  // which rules and draw options
+    QTest::addColumn<QString>("pieces");    // square:piece, 1/-1 men, 2/-2 kings
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("mode");      // the play-mode entry
+    QTest::addColumn<QString>("told");      // the box's text ("%1": the user's name)
+    // The Black king walks round a loop of ten squares far from the White
+    // king, which goes between 8 and the corner 4: no position stands three
+    // times within the 32 plies of the move limit, the last the computer's
+    // from the corner.
+    const QStringList loop = {"10-15", "15-19", "19-24", "24-27", "27-31", "31-26", "26-22", "22-17", "17-14", "14-10"};
+    QStringList thirtyOne;
+    for (int i = 0; i < 16; ++i) thirtyOne << loop[i % loop.size()] << (i % 2 == 0 ? "8-4" : "4-8");
+    thirtyOne.removeLast();
+    const QStringList eight = {"4-8", "10-15", "8-4", "15-10", "4-8", "10-15", "8-4", "15-10"};
+    struct End {
+      const char* name;
+      const char* settings;
+      const char* pieces;
+      int side;
+      QStringList typed;
+      const char* told;
+      const char* toldInComputerGame;
+    } ends[] = {
+        // White takes Black's last man.
+        {"a win", "", "18:1 14:-1", 1, {}, "Computer wins!", "Computer wins!"},
+        // The same capture in a giveaway game: Black, left without a move, wins.
+        {"a loss", "anti", "18:1 14:-1", 1, {}, "%1 wins!", "Computer wins!"},
+        {"a repetition", "", "4:2 10:-2", 1, eight, "It's a draw! Triple Repetition",
+         "It's a draw! Triple Repetition"},
+        {"the move limit", "limit 32", "8:2 10:-2", -1, thirtyOne, "It's a draw! 50 Moves Rule",
+         "It's a draw! 50 Moves Rule"},
+        {"three kings against one", "three kings", "29:2 30:2 31:2 4:-2", 1, {"29-25"},
+         "It's a draw! 3 Kings versus 1 King", "It's a draw! 3 Kings versus 1 King"},
+        {"two kings against one", "two kings", "29:2 30:2 4:-2", 1, {"29-25"},
+         "It's a draw! 2 Kings versus 1 King", "It's a draw! 2 Kings versus 1 King"},
+    };
+    const struct {
+      const char* name;
+      const char* entry;
+    } modes[] = {{"user against computer", "Cplayer"},
+                 {"two users", "Pplayer"},
+                 {"computer against computer", "mnu_Play_Ccomputer"}};
+    for (const End& e : ends)
+      for (const auto& m : modes) {
+        const bool computerGame = QString(m.entry) == "mnu_Play_Ccomputer";
+        QTest::addRow("%s, %s", e.name, m.name)
+            << e.settings << e.pieces << e.side << e.typed << m.entry
+            << (computerGame ? e.toldInComputerGame : e.told);
+      }
+  }
+
+  void theBarIsEmptyUnderTheBoxOfEveryEndTheComputerBrings() {
+    QFETCH(QString, settings);
+    QFETCH(QString, pieces);
+    QFETCH(int, side);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, mode);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    WriteSettings(dir.path(), [&settings](GameState& s) {
+      s.Opt.ChessDrawRules = 1;
+      s.Opt.KingVersusKing = 0;  // one king each plays on
+      s.Opt.DepthMode = 1;
+      s.Opt.SearchDepth = 3;
+      s.Opt.UseBook = 0;
+      s.Opt.ShowCalculation = 1;
+      if (settings == "anti") s.Rules.AntiMode = 1;
+      if (settings == "limit 32") s.Opt.FiftyMoveChoice = 2;
+      if (settings == "three kings") {
+        s.Rules.ThreeKings = 1;
+        s.Rules.NumberKings = 1;
+      }
+      if (settings == "two kings") {
+        s.Rules.TwoKings = 1;
+        s.Rules.NumberKings2 = 1;
+      }
+    });
+    Boxes boxes;
+    std::unique_ptr<MainWindow> w;
+    struct Told {
+      QString text;
+      int value;
+      int maximum;
+    };
+    QList<Told> ends;  // the boxes of the game's end, with the bar under each
+    w = Start(dir.path(), boxes, 15, [&](MainWindowOptions& o) {
+      o.boxes.message = [&](Icon, const QString& title, const QString& text) {
+        boxes.messages << title + "|" + text;
+        if (title == "Congratulations" || title == "Morventa8")
+          ends << Told{text, w->progressBar()->value(), w->progressBar()->maximum()};
+      };
+    });
+    GameState& g = w->state();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), wait_test::kWaitMs));
+    QVERIFY(g.Rules.AntiMode == (settings == "anti" ? 1 : 0));
+    std::vector<std::pair<std::string, int>> placed;
+    for (const QString& piece : pieces.split(' '))
+      placed.emplace_back(piece.section(':', 0, 0).toStdString(), piece.section(':', 1, 1).toInt());
+    SetUp(*w, placed, side);
+
+    w->commands()->entry("Pplayer")->trigger();
+    for (const QString& move : typed) {
+      w->moveBox()->setText(move);
+      QTest::keyClick(w->moveBox(), Qt::Key_Return);
+      QVERIFY2(g.Flow.GameOver == 0, qPrintable(move + ": " + boxes.messages.join("\n")));
+    }
+    QCOMPARE(g.P.GamePly, static_cast<int>(typed.size()));
+    QVERIFY(ends.isEmpty());
+
+    // A game that does not end stops at the limit, and the test says so.
+    bool stopped = false;
+    WhenReady guard([] { return false; }, [] {}, kStartLimitMs, [&] {
+      stopped = true;
+      w->commands()->entry("mnu_Play_Cancel")->trigger();
+    });
+    w->commands()->entry(mode.toLatin1().constData())->trigger();
+    if (mode != "mnu_Play_Ccomputer") w->commands()->entry("Compute")->trigger();
+    QVERIFY(!stopped);
+    QCOMPARE(g.Flow.GameOver, 1);
+    QCOMPARE(g.P.GamePly, static_cast<int>(typed.size()) + 1);
+    QCOMPARE(ends.size(), 1);
+    QVERIFY2(ends[0].text.startsWith(told.arg(QString::fromStdString(g.Opt.UserName))), qPrintable(ends[0].text));
+    QCOMPARE(ends[0].value, 0);
+    QVERIFY(ends[0].maximum > 0);
+    VerifyIdle(w->progressBar());
+  }
+
+  // The ply value table leaves the status panel as it was: whose move it
+  // is, the play mode, or how the game ended.
+  void thePlyValueTableLeavesTheStatusPanel_data() {
+    QTest::addColumn<QString>("move");  // typed first in Player-Player mode ("" none)
+    QTest::addColumn<QString>("status");
+    QTest::newRow("a new game") << "" << "Black moves";
+    QTest::newRow("two players") << "11-15" << "Player-Player mode";
+    QTest::newRow("a finished game") << "11x18" << "Black wins!";
+  }
+
+  void thePlyValueTableLeavesTheStatusPanel() {
+    QFETCH(QString, move);
+    QFETCH(QString, status);
+    QTemporaryDir dir;
+    Boxes boxes;
+    auto w = Start(dir.path(), boxes);
+    GameState& g = w->state();
+    g.Opt.PlyValueDepth = 3;
+    g.Opt.Notation = 1;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), wait_test::kWaitMs));
+    // Black to take White's last man in the finished game.
+    if (move == "11x18") SetUp(*w, {{"11", -1}, {"15", 1}}, -1);
+    if (!move.isEmpty()) {
+      w->commands()->entry("Pplayer")->trigger();
+      w->moveBox()->setText(move);
+      QTest::keyClick(w->moveBox(), Qt::Key_Return);
+    }
+    QCOMPARE(w->statusPanel(1)->text(), status);
+    w->commands()->entry("plyvaluetable")->trigger();
+    QCOMPARE(g.Flow.Busy, 0);
+    FrmPV* pv = PlyValueWindow(*w);
+    QVERIFY(pv && pv->isVisible());
+    QCOMPARE(pv->outputLabel()->text(), QStringLiteral("Done!"));
+    QCOMPARE(w->statusPanel(1)->text(), status);
   }
 
   // Once the computer has moved, nothing runs: the bar is empty, whether

@@ -67,6 +67,18 @@ class SmallDialogsTest : public QObject {
     w->commands()->entry("Details")->trigger();
     QCOMPARE(g.Header.GameEvent, std::string());
     QCOMPARE(g.Header.GameWhite, std::string("Bo "));
+
+    // The next game begins with the site typed; the date was only shown,
+    // the event typed empty, and the players were this game's.
+    w->commands()->entry("New1")->trigger();
+    QStringList shown;
+    answer = WhenModal<DlgDetails>([&shown](DlgDetails* d) {
+      for (QLineEdit* box : {d->eventBox(), d->siteBox(), d->dateBox(), d->blackBox(), d->whiteBox()})
+        shown << box->text();
+      d->findChild<QPushButton*>("CancelButton")->click();
+    });
+    w->commands()->entry("Details")->trigger();
+    QCOMPARE(shown, (QStringList{"", " York ", "", "", ""}));
   }
 
   void aboutWindowTextsAndLinks() {

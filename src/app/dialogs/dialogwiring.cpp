@@ -6,6 +6,7 @@
 #include "app/dialogs/frmproblem.h"
 #include "app/dialogs/frmpv.h"
 #include "app/mainwindow/commands.h"
+#include "app/mainwindow/labelfit.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/objectnames.h"
 #include "core/game/plyvaluecommand.h"
@@ -50,10 +51,16 @@ void ConnectDialogs(MainWindow& w) {
   c->setHandler(objectnames::kOptionsEntry, "Options", [&w, &g] {
     if (g.Flow.Busy == 0) ShowOptions(w);
   });
-  c->setHandler(objectnames::kPlyValueEntry, "", [windows, &g] {
+  c->setHandler(objectnames::kPlyValueEntry, "", [&w, windows, &g] {
     if (g.Flow.Busy != 0) return;
     windows->plyValueWindow();
+    // The board shows each row's move while it is searched and names the
+    // side to move there; once the table is done the status bar says again
+    // what it said before (whose move, the play mode, how the game ended).
+    const int panel = g.Skin.StatusPanel;
+    const QString status = FullText(w.statusPanel(panel));
     BuildPlyValueTable(g);
+    w.setStatusText(panel, status);
   });
   c->setHandler(objectnames::kDetailsEntry, "", [&w, &g] { ShowDetailsDialog(g, &w); });
   c->setHandler(objectnames::kAboutEntry, "", [&w] { ShowAbout(&w); });

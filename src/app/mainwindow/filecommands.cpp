@@ -13,6 +13,7 @@
 #include "app/objectnames.h"
 #include "core/files/diagram.h"
 #include "core/files/gamefile.h"
+#include "core/files/gamesave.h"
 #include "core/game/domoves.h"
 #include "core/game/gameloader.h"
 #include "core/version.h"
@@ -23,11 +24,19 @@ namespace {
 
 constexpr const char* kFileFilter = "Morventa File (*.tvn);;Portable Draughts Notation File (*.pdn)";
 
-// A name typed in the save dialog without an extension gets the one of the
-// file type chosen there (the first type when none is named), so that the
-// file is written in that format; a name with an extension keeps it.
+// The extensions of the two game formats, in any letter case. A name that
+// ends in anything else, dots and all ("Smith vs. Jones", "round 2.3",
+// "notes.txt"), has none of them.
+bool HasGameExtension(const QString& path) {
+  return path.endsWith(".pdn", Qt::CaseInsensitive) || path.endsWith(".tvn", Qt::CaseInsensitive);
+}
+
+// A name typed in the save dialog without a game extension gets the one of
+// the file type chosen there (the first type when none is named), so that the
+// file is written in that format and the open dialog lists it under that
+// type; a name with a game extension keeps it and its format.
 QString WithTypeExtension(const QString& path, QString fileType) {
-  if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+  if (path.isEmpty() || HasGameExtension(path)) return path;
   if (fileType.isEmpty()) fileType = QString::fromLatin1(kFileFilter).section(";;", 0, 0);
   const qsizetype open = fileType.lastIndexOf("(*.");
   const qsizetype close = fileType.indexOf(')', open);
@@ -114,7 +123,7 @@ void MainWindow::onSaveRequested() {
   if (path.isEmpty()) return;
   lastFileFolder_ = QFileInfo(path).absolutePath();
   const QString fileTitle = QFileInfo(path).fileName();
-  const bool pdn = path.right(3).toUpper() == "PDN";
+  const bool pdn = IsPdnFileName(path.toStdString());
   if (!pdn && QFileInfo::exists(path) &&
       !host_->askYesNo("Confirmation", (fileTitle + " already exists, overwrite?").toStdString()))
     return;

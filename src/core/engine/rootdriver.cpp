@@ -342,6 +342,9 @@ DriverRun DriverSearch::Run() {
   if (EndsBeforeSearch()) return run_;
   LimitsAndBook();
   Search();
+  // The search is over: what the move or the analysis then tells (a game's
+  // end among it) stands over an empty bar.
+  SetProgressValue(g_, 0);
   run_.searched = true;
   return run_;
 }

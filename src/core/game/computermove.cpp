@@ -70,8 +70,6 @@ void MovePlayer::Play() {
 
   if (computerHasWon_) {
     Pause(*g.host, 0.5);
-    // The search is over: the box stands over an empty bar.
-    SetProgressValue(g, 0);
     g.host->message(Icon::Exclamation, GameEndTitle(g), "Computer wins!" + g.Rating.RatingMessage);
   }
 

@@ -120,16 +120,6 @@ void PrepareDefaultGame(GameState& g) {
   g.Game.MaterialBalanceHistory[0] = balance;
 }
 
-// The header belongs to the game it was read or typed for: the next game
-// starts without the event, players, ratings, opening, set-up and rules of
-// the one before, whether a file brought them or the user typed them in the
-// details dialog.
-void ForgetGameHeader(GameHeader& h) {
-  const int32_t chosen = h.PdnChosenGame;
-  h = GameHeader{};
-  h.PdnChosenGame = chosen;
-}
-
 void ResetPerGameState(GameState& g) {
   g.P.RootGeneration = 0;
   g.Flow.FromSquare = g.Flow.RightPressSquare = g.Flow.HoverSquare = -1;
@@ -217,7 +207,7 @@ void InitGame(GameState& g) {
   ResetPerGameState(g);
   h.status(g.Skin.StatusPanel, g.P.SideToMove == -1 ? "Black moves" : "White moves");
   ClearGameRecord(g);
-  ForgetGameHeader(g.Header);
+  StartGameHeader(g.Header);
   ResetDisplays(g);
   EnableFreshGameCommands(g);
   g.Texts.CaptureChar = g.Opt.CaptureCharStyle == 1 ? ":" : "x";

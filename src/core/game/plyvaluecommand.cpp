@@ -182,7 +182,6 @@ void BuildPlyValueTable(GameState& g) {
   // The run is over, whole or stopped: its bar is empty.
   pv.ProgressValue = 0;
   g.Flow.Busy = 0;
-  h.status(1, "");
   ShowTable(g);
 
   EnableCommandsAfterThinking(g, AfterThinking::PlyValue);

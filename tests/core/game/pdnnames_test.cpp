@@ -179,27 +179,47 @@ TEST_F(PdnNamesTest, AComputerGameReopensWithItsPlayersUnderItsVariant) {
   }
 }
 
-// The details of a game belong to that game, whether a PDN file brought them
-// or the user typed them in the details dialog: whatever starts the next one
-// (New Game, New Variant, an own game file opened, a position set up), it is
-// saved under the names beside the board, not under the event and players
-// of the game before.
-TEST_F(PdnNamesTest, AGameStartedAfterAPdnLoadIsSavedUnderItsOwnPlayers) {
+// An event, site or date the user typed in the details dialog lasts the
+// run: whatever starts the next game (New Game, from the opening collection
+// too, New Variant, a position set up, an own game file opened), it begins
+// with them, and after a PDN game that brought its own, the game after it
+// gets the typed ones back. What a file brought (its event, site, date and
+// players) and the players the user typed belong to their game alone. The
+// saved game is read back by the PDN reader.
+TEST_F(PdnNamesTest, WhatTheUserTypedLastsTheRunWhatAFileBroughtItsGame) {
   Write("old.pdn", "[Event \"Old Event\"]\r\n[Site \"Old Hall\"]\r\n[Date \"1999.01.02\"]\r\n"
                    "[Black \"Alice\"]\r\n[White \"Bob\"]\r\n\r\n1. 11-15 23-19 *\r\n");
+  Write("other.pdn", "[Event \"Other Open\"]\r\n[Date \"2001.03.04\"]\r\n"
+                     "[Black \"Dan\"]\r\n[White \"Eve\"]\r\n\r\n1. 9-14 22-18 *\r\n");
+  Write("opening.pdn", "[Event \"Old Fourteenth\"]\r\n[Site \"Book\"]\r\n[Result \"*\"]\r\n\r\n"
+                       "1. 11-15 23-19 2. 8-11 22-17 3. 4-8 *\r\n");
   {
     auto own = NewGameOf("American Checkers");
     own->Opt.UserName = "Ann";  // the file names its player
     ASSERT_TRUE(SaveGame(*own, Path("own.tvn"), "own.tvn"));
   }
+  // What the header holds after the start, as the details dialog shows it.
+  const DetailsTexts typedOnes = {"Club night", "", "2026.12.12", "", ""};
+  const DetailsTexts otherFile = {"Other Open", "", "2001.03.04", "Dan", "Eve"};
   struct Case {
     const char* name;
     std::function<void(GameState&)> start;
+    DetailsTexts shown;
   } cases[] = {
-      {"New Game", [](GameState& s) { ASSERT_TRUE(NewGame(s, 0, {})); }},
-      {"New Variant", [](GameState& s) { NewVariant(s, "Russian Checkers"); }},
-      {"an own game file",
-       [this](GameState& s) { ASSERT_TRUE(LoadGame(s, kLoadOpen, Path("own.tvn"), "own.tvn")); }},
+      {"New Game", [](GameState& s) { ASSERT_TRUE(NewGame(s, 0, {})); }, typedOnes},
+      {"New Game from the opening collection",
+       [](GameState& s) {
+         s.Opt.ChooseOpening = 1;
+         s.Opt.BookRandom = 1;  // no chooser
+         NewGameHooks hooks;
+         hooks.loadRandomOpening = [&s] { ASSERT_TRUE(LoadGame(s, kLoadOpening)); };
+         ASSERT_TRUE(NewGame(s, 0, hooks));
+         ASSERT_EQ(s.Game.GameLength, 5);
+         s.Opt.ChooseOpening = 0;
+       },
+       // The collection's site stands where the user typed none.
+       {"Club night", "Book", "2026.12.12", "", ""}},
+      {"New Variant", [](GameState& s) { NewVariant(s, "Russian Checkers"); }, typedOnes},
       {"a position set up",
        [](GameState& s) {
          // The position less one white man (the editor's Apply).
@@ -208,7 +228,12 @@ TEST_F(PdnNamesTest, AGameStartedAfterAPdnLoadIsSavedUnderItsOwnPlayers) {
          *man = 0;
          s.Flow.PositionPreset = 1;
          SetupPositionState(s);
-       }},
+       },
+       typedOnes},
+      {"an own game file",
+       [this](GameState& s) { ASSERT_TRUE(LoadGame(s, kLoadOpen, Path("own.tvn"), "own.tvn")); }, typedOnes},
+      {"a PDN file",
+       [this](GameState& s) { ASSERT_TRUE(LoadGame(s, kLoadOpen, Path("other.pdn"), "other.pdn")); }, otherFile},
   };
   for (const Case& c : cases) for (const bool loaded : {true, false}) {
     SCOPED_TRACE(std::string(c.name) + (loaded ? " after a PDN game" : " after a game of the program"));
@@ -219,21 +244,61 @@ TEST_F(PdnNamesTest, AGameStartedAfterAPdnLoadIsSavedUnderItsOwnPlayers) {
       ASSERT_TRUE(LoadGame(*s, kLoadOpen, Path("old.pdn"), "old.pdn"));
       ASSERT_EQ(s->Header.GameBlack, "Alice");
     }
-    // Black and the event typed for the game in hand, White left as it was.
+    // The event, date and Black typed for the game in hand; the site and
+    // White left as the dialog showed them.
     DetailsTexts typed = DetailsFromGame(*s);
     typed[static_cast<int>(DetailsBox::Event)] = "Club night";
+    typed[static_cast<int>(DetailsBox::Date)] = "2026.12.12";
     typed[static_cast<int>(DetailsBox::Black)] = "Carol";
     ApplyDetails(*s, typed);
     c.start(*s);
-    EXPECT_EQ(DetailsFromGame(*s), DetailsTexts{});
+    EXPECT_EQ(DetailsFromGame(*s), c.shown);
+    // And the game after it: the typed ones again, nothing of a file.
+    ASSERT_TRUE(NewGame(*s, 0, {}));
+    EXPECT_EQ(DetailsFromGame(*s), typedOnes);
     PlayTwoMoves(*s);
     const std::string pdn = SavedPdn(*s, "new.pdn");
-    for (const char* old : {"Old Event", "Old Hall", "1999", "Alice", "Bob", "Club night", "Carol"})
-      EXPECT_EQ(pdn.find(old), std::string::npos) << old << " in\n" << pdn;
-    EXPECT_NE(pdn.find("[Black \"" + NameBeside(*s, -1) + "\"]"), std::string::npos) << pdn;
-    EXPECT_NE(pdn.find("[White \"" + NameBeside(*s, 1) + "\"]"), std::string::npos) << pdn;
+    PdnFile file;
+    FileProblem problem;
+    ASSERT_TRUE(ReadPdnFile(pdn, "new.pdn", file, problem)) << problem.text;
+    ASSERT_EQ(file.games.size(), 1u);
+    const PdnTags& tags = file.games[0].tags;
+    EXPECT_EQ(tags.Event, "Club night") << pdn;
+    EXPECT_EQ(tags.Date, "2026.12.12") << pdn;
+    EXPECT_EQ(tags.Site, "") << pdn;
+    EXPECT_EQ(tags.Black, NameBeside(*s, -1)) << pdn;
+    EXPECT_EQ(tags.White, NameBeside(*s, 1)) << pdn;
     EXPECT_NE(pdn.find("\"Ann\""), std::string::npos) << pdn;
   }
+}
+
+// A value the user changes in the details dialog is the one the next games
+// begin with, a cleared one included; pressing OK on what a file brought
+// makes none of it the user's.
+TEST_F(PdnNamesTest, TheLastTypedValueIsTheOneThatLasts) {
+  Write("old.pdn", "[Event \"Old Event\"]\r\n[Site \"Old Hall\"]\r\n[Date \"1999.01.02\"]\r\n"
+                   "\r\n1. 11-15 23-19 *\r\n");
+  auto s = Fresh();
+  host.answer = true;
+  DetailsTexts typed = DetailsFromGame(*s);
+  typed[static_cast<int>(DetailsBox::Event)] = "Club night";
+  typed[static_cast<int>(DetailsBox::Site)] = " Hall 2 ";  // blanks kept
+  ApplyDetails(*s, typed);
+  ASSERT_TRUE(LoadGame(*s, kLoadOpen, Path("old.pdn"), "old.pdn"));
+  ASSERT_EQ(s->Header.GameSite, "Old Hall");
+  // OK on the file's game as shown, then its event changed by the user.
+  ApplyDetails(*s, DetailsFromGame(*s));
+  typed = DetailsFromGame(*s);
+  typed[static_cast<int>(DetailsBox::Event)] = "Club night, round 2";
+  ApplyDetails(*s, typed);
+  ASSERT_TRUE(NewGame(*s, 0, {}));
+  EXPECT_EQ(DetailsFromGame(*s), (DetailsTexts{"Club night, round 2", " Hall 2 ", "", "", ""}));
+  // The site cleared: the next game has none.
+  typed = DetailsFromGame(*s);
+  typed[static_cast<int>(DetailsBox::Site)].clear();
+  ApplyDetails(*s, typed);
+  ASSERT_TRUE(NewGame(*s, 0, {}));
+  EXPECT_EQ(DetailsFromGame(*s), (DetailsTexts{"Club night, round 2", "", "", "", ""}));
 }
 
 // Your own American game saved and reopened, then Russian played as White:
