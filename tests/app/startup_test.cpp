@@ -1,9 +1,15 @@
 // Start-up in a temporary program folder: the settings written, the window's state, skins, variants and the folders it writes to.
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDirIterator>
+#include <QFileDialog>
+#include <QSettings>
 
 #include "app/window_fixture.h"
+#include "core/fileio.h"
 #include "core/files/rating.h"
 #include "core/game/helpwindows.h"
 #include "core/rules/notation.h"
@@ -464,6 +470,124 @@ class StartupTest : public QObject {
     }
     for (const char* name : {"tavrin.ini", "tavrin.rtg", "tavrin.sav", "tavrin.log", "variants/uservariants"})
       QVERIFY2(made.contains(".local/share/Morventa8/" + QString::fromLatin1(name)), qPrintable(made.join(" ")));
+  }
+
+  // Root runs the program with a user's home (sudo -E, or a sudo that keeps
+  // HOME), in the program folder of the user's own and as installed. The
+  // user has placed links to files of root's, which the user can neither
+  // read nor write, at the names the run reads, writes and copies to: the
+  // user's files in the program folder (taken over at a first start), those
+  // of the data folder and the names they are set aside under, and Qt's own
+  // settings file. Root's files stay as they were, byte for byte, nothing in
+  // the home is root's or holds root's text, no message shows it, and a
+  // file dialog makes nothing of Qt's in the user's home.
+  void rootsRunWithAUsersHomeFollowsNoLinkOfTheUsers_data() {
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("program folder of the user's") << false;
+    QTest::newRow("installed") << true;
+  }
+
+  void rootsRunWithAUsersHomeFollowsNoLinkOfTheUsers() {
+    QFETCH(bool, installed);
+    if (::geteuid() != 0) QSKIP("a run of root's with another user's home takes root");
+    const uid_t other = 65534;  // nobody
+    const QByteArray rootsText = "root's own text, not for the user";
+    QTemporaryDir top, installedProg;
+    const QString home = top.path() + "/home", secrets = top.path() + "/root only";
+    QVERIFY(QDir().mkpath(home) && QDir().mkpath(secrets));
+    QCOMPARE(::chown(QFile::encodeName(home).constData(), other, other), 0);
+    QCOMPARE(::chmod(QFile::encodeName(secrets).constData(), 0700), 0);
+    const QString data = home + "/.local/share/Morventa8";
+    const QString prog = installed ? installedProg.path() : home + "/morventa8";
+    QVERIFY(MakeFolders(QFile::encodeName(data).toStdString()));  // the user's, as root makes them
+    QVERIFY(MakeFolders(QFile::encodeName(prog).toStdString()));
+    if (installed) WriteFile(prog + "/install_manifest.txt", "/usr/local/lib/morventa8/morventa8\n");
+    struct RootFile {
+      QString path;
+      QByteArray bytes;
+      struct stat before {};
+    };
+    QList<RootFile> roots;
+    const auto plant = [&](const QString& where, const QString& name) {
+      RootFile f;
+      f.path = secrets + "/" + QString::number(roots.size());
+      f.bytes = rootsText + " (" + name.toUtf8() + ")\n";
+      WriteFile(f.path, f.bytes);
+      QCOMPARE(::chmod(QFile::encodeName(f.path).constData(), 0600), 0);
+      QCOMPARE(::stat(QFile::encodeName(f.path).constData(), &f.before), 0);
+      QVERIFY(QDir().mkpath(where));
+      QVERIFY(QFile::link(f.path, where + "/" + name));
+      QCOMPARE(::lchown(QFile::encodeName(where + "/" + name).constData(), other, other), 0);
+      roots << f;
+    };
+    // The program folder's files are taken over where the data folder holds
+    // no settings: there the links stand in the program folder.
+    for (const QString name : {"tavrin.ini", "tavrin.rtg", "tavrin.sav", "tavrin.log"}) {
+      if (!installed) plant(prog, name);
+      if (installed || name != "tavrin.ini") plant(data, name);
+    }
+    for (const QString name : {"tavrin.ini.bad", "tavrin.rtg.bad", "diagram.html", "domoves.tvn",
+                               "tavrin.ini.000000000000.tmp", "tavrin.sav.000000000000.tmp"})
+      plant(data, name);
+    if (!installed) plant(home + "/.config", "QtProject.conf");
+    const QStringList configBefore = QDir(home + "/.config").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    // The run sees the user's home as a new program would: Qt's settings
+    // under it. Root's own configuration folder is left as it was found.
+    const QByteArray homeBefore = qgetenv("HOME"), xdgBefore = qgetenv("XDG_CONFIG_HOME");
+    const QString settingsBefore = QSettings(QSettings::UserScope, "QtProject").fileName();
+    const passwd* me = ::getpwuid(::geteuid());
+    QVERIFY(me && me->pw_dir);
+    const QString ownConfig = QFile::decodeName(me->pw_dir) + "/.config";
+    const bool ownConfigThere = QFileInfo::exists(ownConfig), ownSettingsThere = QFileInfo::exists(ownConfig + "/QtProject.conf");
+    qputenv("HOME", QFile::encodeName(home));
+    qunsetenv("XDG_CONFIG_HOME");
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(format, QSettings::UserScope, home + "/.config");
+    Boxes boxes;
+    {
+      auto w = Start(prog, boxes, 15, [&](MainWindowOptions& o) { o.userDataFolder = data; });
+      QVERIFY(!w->startupFailed());
+      QCOMPARE(w->redirectedFolder(), data);
+      wait_test::Poll closeDialog([] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog) dialog->reject();
+        return dialog != nullptr;
+      });
+      w->onOpenRequested();
+      QVERIFY(closeDialog.done());
+      w->state().Rating.UserRating = 1444;
+      w->onExitRequested();
+    }
+    qputenv("HOME", homeBefore);
+    if (!xdgBefore.isNull()) qputenv("XDG_CONFIG_HOME", xdgBefore);
+    const QString config = QFileInfo(QSettings(QSettings::UserScope, "QtProject").fileName()).absolutePath();
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(format, QSettings::UserScope, QFileInfo(settingsBefore).absolutePath());
+    QCOMPARE(config, ownConfig);
+    if (!ownSettingsThere) QFile::remove(ownConfig + "/QtProject.conf");
+    if (!ownConfigThere) QDir().rmdir(ownConfig);
+
+    for (const RootFile& f : roots) {
+      struct stat now {};
+      QCOMPARE(::stat(QFile::encodeName(f.path).constData(), &now), 0);
+      QVERIFY2(now.st_ino == f.before.st_ino && now.st_uid == 0 && now.st_mode == f.before.st_mode &&
+                   now.st_mtim.tv_sec == f.before.st_mtim.tv_sec && now.st_mtim.tv_nsec == f.before.st_mtim.tv_nsec,
+               qPrintable(f.bytes));
+      QCOMPARE(ReadFile(f.path), f.bytes);
+    }
+    QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      struct stat st {};
+      QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+      QVERIFY2(st.st_uid == other, qPrintable(path));
+      if (S_ISREG(st.st_mode)) QVERIFY2(!ReadFile(path).contains(rootsText), qPrintable(path));
+    }
+    for (const QString& m : boxes.messages) QVERIFY2(!m.contains(QString::fromUtf8(rootsText)), qPrintable(m));
+    QCOMPARE(QDir(home + "/.config").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), configBefore);
+    QCOMPARE(QFileInfo::exists(home + "/.config"), !installed);
   }
 
   // Links of the user's own in the data folder named like the shipped

@@ -34,6 +34,7 @@
 #include "app/mainwindow/commands.h"
 #include "app/mainwindow/labelfit.h"
 #include "app/mainwindow/movelistfit.h"
+#include "app/mainwindow/qtsettingsplace.h"
 #include "app/objectnames.h"
 #include "app/sessionend.h"
 #include "core/fileio.h"
@@ -380,6 +381,8 @@ void MainWindow::startUp() {
   tpp_ = options_.twipsPerPixel > 0 ? options_.twipsPerPixel
                                     : TwipsPerPixelFromDpi(screen() ? screen()->logicalDotsPerInchX() : 96.0);
   surface_->setTwipsPerPixel(tpp_);
+  // Before any file dialog: Qt's own files stay out of another user's home.
+  KeepQtSettingsInOwnHome();
 
   chooseWritableFolder(options_.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                                         : options_.programFolder);

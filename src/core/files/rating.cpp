@@ -75,10 +75,12 @@ void LoadRating(GameState& g) {
   bool damaged = read.status == ReadStatus::TooLarge;
   if (!damaged) g.Rating.UserRating = RatingFromFileText(read.bytes, kRatingKey, &damaged);
   if (!damaged) return;
-  // The damaged file is kept beside before the next exit writes over it.
+  // The damaged file is set aside, renamed: however large it costs
+  // nothing, and the next start finds no damaged file, whether or not this
+  // run reaches its exit.
   const std::string kept = path + kRatingKeptSuffix;
   std::string keepError;
-  const bool keep = CopyWholeFile(path, kept, &keepError);
+  const bool keep = SetFileAside(path, kRatingKeptSuffix, &keepError);
   if (!keep) g.Rating.KeepFile = true;
   // The reader's reason begins "it is larger than ...": a sentence of its own.
   std::string tooLarge;

@@ -513,11 +513,12 @@ SettingsLoadResult LoadSettings(GameState& g) {
   }
   if (!result.accepted) SetDefaultSettings(g);
   if (!result.accepted || !problem.empty()) {
-    // The user's file, the whole of it, is kept beside the new one before it
-    // is replaced.
+    // The user's file, the whole of it, is set aside under a name of its
+    // own before a new one takes its place: renamed, so that however large
+    // it costs nothing, and the next start reads the new file.
     std::string keepError;
     const std::string kept = path + kSettingsKeptSuffix;
-    const bool keep = problem.empty() || CopyWholeFile(path, kept, &keepError);
+    const bool keep = problem.empty() || SetFileAside(path, kSettingsKeptSuffix, &keepError);
     if (!problem.empty())
       g.host->message(Icon::Exclamation, "Error",
                       "The settings file \"" + path + "\" cannot be read whole. " + problem +
