@@ -529,7 +529,10 @@ class StartupTest : public QObject {
     for (const QString name : {"tavrin.ini.bad", "tavrin.rtg.bad", "diagram.html", "domoves.tvn",
                                "tavrin.ini.000000000000.tmp", "tavrin.sav.000000000000.tmp"})
       plant(data, name);
-    if (!installed) plant(home + "/.config", "QtProject.conf");
+    if (!installed) {
+      plant(home + "/.config", "QtProject.conf");
+      QCOMPARE(::chown(QFile::encodeName(home + "/.config").constData(), other, other), 0);
+    }
     const QStringList configBefore = QDir(home + "/.config").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
     // The run sees the user's home as a new program would: Qt's settings
