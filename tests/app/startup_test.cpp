@@ -24,6 +24,39 @@ std::pair<std::string, std::string> ChosenVariantAndSkin(const QString& settings
   return {g.Rules.Variant, g.Opt.SkinName};
 }
 
+// The run sees `home` as its home, as a new program started with HOME set
+// to it would: Qt's settings under it too. All is as it was once it ends.
+class RunWithHome {
+ public:
+  explicit RunWithHome(const QString& home)
+      : home_(qgetenv("HOME")), xdg_(qgetenv("XDG_CONFIG_HOME")),
+        settings_(QFileInfo(QSettings(QSettings::UserScope, "QtProject").fileName()).absolutePath()) {
+    qputenv("HOME", QFile::encodeName(home));
+    qunsetenv("XDG_CONFIG_HOME");
+    SetSettingsFolder(home + "/.config");
+  }
+  ~RunWithHome() {
+    qputenv("HOME", home_);
+    if (!xdg_.isNull()) qputenv("XDG_CONFIG_HOME", xdg_);
+    SetSettingsFolder(settings_);
+  }
+  RunWithHome(const RunWithHome&) = delete;
+  RunWithHome& operator=(const RunWithHome&) = delete;
+
+  // The folder Qt's settings go to now.
+  static QString SettingsFolder() {
+    return QFileInfo(QSettings(QSettings::UserScope, "QtProject").fileName()).absolutePath();
+  }
+
+ private:
+  static void SetSettingsFolder(const QString& folder) {
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(format, QSettings::UserScope, folder);
+  }
+  QByteArray home_, xdg_;
+  QString settings_;
+};
+
 }  // namespace
 
 class StartupTest : public QObject {
@@ -535,20 +568,16 @@ class StartupTest : public QObject {
     }
     const QStringList configBefore = QDir(home + "/.config").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
-    // The run sees the user's home as a new program would: Qt's settings
-    // under it. Root's own configuration folder is left as it was found.
-    const QByteArray homeBefore = qgetenv("HOME"), xdgBefore = qgetenv("XDG_CONFIG_HOME");
-    const QString settingsBefore = QSettings(QSettings::UserScope, "QtProject").fileName();
+    // Root's own configuration folder is left as it was found.
     const passwd* me = ::getpwuid(::geteuid());
     QVERIFY(me && me->pw_dir);
     const QString ownConfig = QFile::decodeName(me->pw_dir) + "/.config";
-    const bool ownConfigThere = QFileInfo::exists(ownConfig), ownSettingsThere = QFileInfo::exists(ownConfig + "/QtProject.conf");
-    qputenv("HOME", QFile::encodeName(home));
-    qunsetenv("XDG_CONFIG_HOME");
-    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-      QSettings::setPath(format, QSettings::UserScope, home + "/.config");
+    const bool ownConfigThere = QFileInfo::exists(ownConfig);
+    const bool ownSettingsThere = QFileInfo::exists(ownConfig + "/QtProject.conf");
     Boxes boxes;
+    QString config;
     {
+      RunWithHome run(home);
       auto w = Start(prog, boxes, 15, [&](MainWindowOptions& o) { o.userDataFolder = data; });
       QVERIFY(!w->startupFailed());
       QCOMPARE(w->redirectedFolder(), data);
@@ -561,15 +590,11 @@ class StartupTest : public QObject {
       QVERIFY(closeDialog.done());
       w->state().Rating.UserRating = 1444;
       w->onExitRequested();
+      config = RunWithHome::SettingsFolder();
     }
-    qputenv("HOME", homeBefore);
-    if (!xdgBefore.isNull()) qputenv("XDG_CONFIG_HOME", xdgBefore);
-    const QString config = QFileInfo(QSettings(QSettings::UserScope, "QtProject").fileName()).absolutePath();
-    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-      QSettings::setPath(format, QSettings::UserScope, QFileInfo(settingsBefore).absolutePath());
-    QCOMPARE(config, ownConfig);
     if (!ownSettingsThere) QFile::remove(ownConfig + "/QtProject.conf");
     if (!ownConfigThere) QDir().rmdir(ownConfig);
+    QCOMPARE(config, ownConfig);
 
     for (const RootFile& f : roots) {
       struct stat now {};
@@ -591,6 +616,44 @@ class StartupTest : public QObject {
     for (const QString& m : boxes.messages) QVERIFY2(!m.contains(QString::fromUtf8(rootsText)), qPrintable(m));
     QCOMPARE(QDir(home + "/.config").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), configBefore);
     QCOMPARE(QFileInfo::exists(home + "/.config"), !installed);
+  }
+
+  // The user's data folder is a link to a folder of root's: root's run with
+  // the user's home keeps nothing there (the files would be root's, in a
+  // folder of root's) and says so once; the folder stays as it was.
+  void rootsRunWithAUsersHomeKeepsNothingWhereTheDataFolderLinksToRoots() {
+    if (::geteuid() != 0) QSKIP("a run of root's with another user's home takes root");
+    const uid_t other = 65534;  // nobody
+    QTemporaryDir top, prog;
+    WriteFile(prog.path() + "/install_manifest.txt", "/usr/local/lib/morventa8/morventa8\n");
+    const QString home = top.path() + "/home", roots = top.path() + "/root's";
+    QVERIFY(QDir().mkpath(home) && QDir().mkpath(roots));
+    QCOMPARE(::chown(QFile::encodeName(home).constData(), other, other), 0);
+    WriteFile(roots + "/tavrin.ini", "root's own settings\n");
+    WriteFile(roots + "/tavrin.log", "root's own log\n");
+    QVERIFY(MakeFolders(QFile::encodeName(home + "/.local/share").toStdString()));
+    const QString data = home + "/.local/share/Morventa8";
+    QVERIFY(QFile::link(roots, data));
+    QCOMPARE(::lchown(QFile::encodeName(data).constData(), other, other), 0);
+    const auto contents = [&] {
+      QStringList all;
+      for (const QString& name : QDir(roots).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        all << name + ": " + QString::fromUtf8(ReadFile(roots + "/" + name));
+      return all;
+    };
+    const QStringList before = contents();
+    Boxes boxes;
+    {
+      RunWithHome run(home);
+      auto w = Start(prog.path(), boxes, 15, [&](MainWindowOptions& o) { o.userDataFolder = data; });
+      QVERIFY(!w->startupFailed());
+      w->state().Opt.Weakness = 3;
+      w->onExitRequested();
+    }
+    QCOMPARE(contents(), before);
+    QVERIFY2(boxes.messages.size() == 1 && boxes.messages[0].contains("\"" + data + "\" cannot be used") &&
+                 boxes.messages[0].contains("not kept this time"),
+             qPrintable(boxes.messages.join("\n")));
   }
 
   // Links of the user's own in the data folder named like the shipped

@@ -77,6 +77,21 @@ bool OwnedByThisUser(const QFileInfo& file) {
 #endif
 }
 
+// Why the data folder is not to be used by this run, empty where it may be.
+// A run with another user's home (root's with `sudo -E`) keeps the files of
+// that home's owner only in a folder of the owner's: a data folder that
+// stands (through a link the owner placed) in a folder of someone else's,
+// root's say, would take this run's files there.
+QString OthersDataFolder([[maybe_unused]] const QString& data) {
+#if defined(Q_OS_UNIX)
+  const QFileInfo home(QDir::homePath()), folder(data);
+  if (home.ownerId() == ::geteuid() || folder.ownerId() == home.ownerId()) return {};
+  return "it is " + folder.owner() + "'s, in the home folder of " + home.owner();
+#else
+  return {};
+#endif
+}
+
 // Whether a link in the data folder named like a shipped entry is one that
 // an earlier version placed there: those named the program folder's entry of
 // the same name. Such a link goes where it names the entry of the program
@@ -331,14 +346,16 @@ void MainWindow::chooseWritableFolder(const QString& exeFolder) {
   const QString shared = "The program folder \"" + exeFolder + "\" " +
                          (installed ? "is shared by the users of this install." : "is read-only or another user's.");
   std::string made;
-  if (!MakeFolders(QFile::encodeName(data).toStdString(), &made)) {
+  const bool madeFolder = MakeFolders(QFile::encodeName(data).toStdString(), &made);
+  const QString others = madeFolder ? OthersDataFolder(data) : QString();
+  if (!madeFolder || !others.isEmpty()) {
     // Whoever runs the program, root too, gets no file of the user's in the
     // program folder: none is kept this time, and the user is told so.
     state_->UserFolder = data.toStdString();
     state_->UserFilesNotKept = true;
+    const QString why = !others.isEmpty() ? "used: " + others : made.empty() ? "made" : "made: " + QString::fromStdString(made);
     host_->message(Icon::Exclamation, "Morventa8",
-                   (shared + " Your data folder \"" + data + "\" cannot be made" +
-                    (made.empty() ? QString() : ": " + QString::fromStdString(made)) +
+                   (shared + " Your data folder \"" + data + "\" cannot be " + why +
                     ".\r\nSettings, rating, log and the saved game are not kept this time.")
                        .toStdString());
     return;

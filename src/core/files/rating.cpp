@@ -61,7 +61,8 @@ void LoadRating(GameState& g) {
   const std::string path = RatingPath(g);
   g.Rating.UserRating = kDefaultRating;
   g.Rating.KeepFile = false;
-  const FileRead read = ReadFileChecked(path, kRatingReadLimit, g.RefuseOpen);
+  // Where no user's file is kept, none is read either.
+  const FileRead read = g.UserFilesNotKept ? FileRead{} : ReadFileChecked(path, kRatingReadLimit, g.RefuseOpen);
   const std::string used = "the rating" + SignedText(kDefaultRating) + " is used";
   if (read.status == ReadStatus::Missing) return;
   if (read.status == ReadStatus::Unreadable) {

@@ -35,7 +35,8 @@ std::string RatingFileText(int32_t rating, std::string_view key = kRatingKey);
 // short, larger than kRatingReadLimit) gives 1200 and is set aside, renamed
 // "tavrin.rtg.bad", and the user is told. A file that exists but cannot be
 // read gives 1200 with a message and is left as it is: Rating.KeepFile is
-// set, and SaveRating then leaves it alone.
+// set, and SaveRating then leaves it alone. While UserFilesNotKept is set,
+// nothing is read: 1200.
 void LoadRating(GameState& g);
 // Writes the user's tavrin.rtg through a temporary file; nothing (and true)
 // while Rating.KeepFile or UserFilesNotKept is set.

@@ -487,7 +487,9 @@ SettingsLoadResult LoadSettings(GameState& g) {
   g.KeepSettingsFile = false;
   // Only the first lines matter, and of each no more than a value can use:
   // a file of any size, or with a line of any length, is read that far.
-  const FileRead read = ReadLeadingLines(path, kSettingsLines, kSettingsLineBytes, g.RefuseOpen);
+  // Where no user's file is kept, none is read either.
+  const FileRead read =
+      g.UserFilesNotKept ? FileRead{} : ReadLeadingLines(path, kSettingsLines, kSettingsLineBytes, g.RefuseOpen);
   if (read.status == ReadStatus::Unreadable) {
     // Left as it is: what it holds may be the user's settings after all.
     g.KeepSettingsFile = true;

@@ -70,7 +70,8 @@ struct SettingsLoadResult {
 // be read gives the defaults and a message, and is left as it is: it is not
 // written over, at start-up or at exit (GameState::KeepSettingsFile). Then a SearchDepth of 0 becomes 2 and a
 // PlayMode of 2 becomes 0 (not written back). Warnings and a failed write
-// are also told through the host.
+// are also told through the host. While UserFilesNotKept is set, nothing is
+// read: every setting takes its default.
 SettingsLoadResult LoadSettings(GameState& g);
 
 // Writes the user's tavrin.ini through a temporary file. False, with the
