@@ -25,6 +25,7 @@
 #include "core/game/gameloader.h"
 #include "core/game/gamesetup.h"
 #include "core/game/startup.h"
+#include "core/textcode.h"
 #include "core/files_fixture.h"
 #include "core/otheruser_fixture.h"
 
@@ -93,6 +94,8 @@ class PlantedLinksTest : public testing::FilesTest {
     run.Rules.NumberMoves = 6;
     WriteDoMovesFile(run);
     LoadGame(run, kLoadDoMoves);
+    // A name the collection's code page cannot hold: a collection in one is converted.
+    run.Header.GameWhite = "Jürgen Müller";
     SaveGame(run, UserFile(run, "club.pdn"), "club.pdn");
     SaveGame(run, UserFile(run, "game.tvn"), "game.tvn");
     SaveAutosave(run);
@@ -179,10 +182,16 @@ TEST_F(PlantedLinksTest, LinksAtTheUsersFilesLeaveRootsFilesAsTheyWere) {
 }
 
 // The user's own settings and rating, damaged (a line of the password file
-// in each), with links at the names they are set aside under: the user's
-// files go there in place of the links, root's files stay as they were.
+// in each), with links at the names they are set aside under, and the
+// user's collection in a code page that the game added to it makes the run
+// convert (the user agrees), with links at the names of its copy: the
+// user's files go where links stood or are left as they are, root's files
+// stay as they were, and no file is made where a link names none.
 TEST_F(PlantedLinksTest, LinksAtTheSetAsideNamesLeaveRootsFilesAsTheyWere) {
   const std::string line = "toor::0:0:root:/root:/bin/bash\n";
+  const std::string club = Utf8ToCodePage("[Event \"Кубок\"]\r\n[White \"Иванов С.\"]\r\n\r\n1. 11-15 *\r\n\r\n",
+                                          CodePage::Windows1251);
+  host.answer = true;
   for (const Layout& layout : kLayouts) {
     SCOPED_TRACE(layout.name);
     const fs::path users = home / layout.name;
@@ -201,9 +210,18 @@ TEST_F(PlantedLinksTest, LinksAtTheSetAsideNamesLeaveRootsFilesAsTheyWere) {
       Plant(users, name + ".bad");
       Plant(users, name + ".000000000000.tmp");
     }
+    UsersFile(users / "club.pdn", club);
+    Plant(users, "club.pdn.bak");
+    const fs::path none = secrets / (users.filename().string() + " made by root");
+    fs::create_symlink(none, users / "club.pdn.bak2");
+    ASSERT_EQ(::lchown((users / "club.pdn.bak2").c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
     host.messages.clear();
+    host.questions.clear();
     Run(run);
     ExpectRootsFilesUntouched();
+    EXPECT_FALSE(fs::exists(none));
+    EXPECT_EQ(host.questions.size(), 1u) << "no conversion was asked for";
+    EXPECT_EQ(ReadWholeFile((users / "club.pdn").string()).value_or("<missing>"), club);
     for (const std::string name : {kSettingsFileName, kRatingFileName}) {
       SCOPED_TRACE(name);
       EXPECT_FALSE(fs::is_symlink(users / (name + ".bad")));
