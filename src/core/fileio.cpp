@@ -1,30 +1,23 @@
 #include "core/fileio.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <mutex>
-#include <random>
 #include <utility>
 #include <system_error>
 #include <vector>
 
-// Flushing a file to the disk is the one thing the standard library cannot
-// ask for; on POSIX systems the calls are used directly.
-#if __has_include(<unistd.h>) && __has_include(<fcntl.h>)
+// What the standard library cannot ask for (flushing to the disk, owners,
+// opening a name without following a link, working inside a folder held
+// open) uses the POSIX calls.
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#define M8_HAVE_POSIX 1
-#else
-#define M8_HAVE_POSIX 0
-#endif
 
 #include "core/numtext.h"
 
@@ -53,20 +46,23 @@ namespace {
 std::string Reason(int err) { return std::generic_category().message(err); }
 
 // A temporary's name: the target's name, ".", twelve lower-case hex digits
-// (eight random, four counting) and ".tmp". The target's name is cut short
-// (at a whole UTF-8 character) where the whole would pass the longest name
-// the folder takes; the digits keep it apart from the temporaries of other
-// files whose names begin alike.
+// and ".tmp". The target's name is cut short (at a whole UTF-8 character)
+// where the whole would pass the longest name the folder takes; the digits
+// keep it apart from the temporaries of other files whose names begin alike.
+// The digits count the temporaries of one file from 0 (kTemporarySlots of
+// them): two saves of one file at once take two numbers, and a save's
+// leftover is found by its name where the folder cannot be listed (a folder
+// its user may write but not read). Earlier versions drew the digits at
+// random; their leftovers are found where the folder can be listed.
 constexpr size_t kTemporaryDigits = 12;
 constexpr std::string_view kTemporaryEnd = ".tmp";
 constexpr size_t kTemporaryTail = 1 + kTemporaryDigits + kTemporaryEnd.size();
+constexpr unsigned kTemporarySlots = 64;
 
 // The longest file name the folder takes.
-size_t NameLimit([[maybe_unused]] const fs::path& folder) {
-#if M8_HAVE_POSIX
+size_t NameLimit(const fs::path& folder) {
   const long n = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
   if (n > 0) return static_cast<size_t>(n);
-#endif
   return 255;
 }
 
@@ -83,6 +79,13 @@ std::string TemporaryBase(const fs::path& target) {
   return name;
 }
 
+// The name of a temporary of `base` numbered `slot`.
+std::string TemporaryName(const std::string& base, unsigned slot) {
+  char part[20];
+  std::snprintf(part, sizeof part, ".%012x", slot);
+  return base + part + std::string(kTemporaryEnd);
+}
+
 bool IsTemporaryName(std::string_view name, std::string_view base) {
   if (name.size() != base.size() + kTemporaryTail) return false;
   if (!name.starts_with(base) || name[base.size()] != '.' || !name.ends_with(kTemporaryEnd)) return false;
@@ -94,57 +97,24 @@ bool IsTemporaryName(std::string_view name, std::string_view base) {
 // A temporary last written before this is left from a run that ended during
 // its save: no save of this run made it. The second's margin allows for file
 // times kept coarser than the clock; such a leftover goes at a later run.
-const fs::file_time_type kLeftoverBefore = fs::file_time_type::clock::now() - std::chrono::seconds(1);
+const std::chrono::system_clock::time_point kLeftoverBefore =
+    std::chrono::system_clock::now() - std::chrono::seconds(1);
 
-// Removes the leftover temporaries of `target` (see kLeftoverBefore): plain
-// files of exactly the names CreateTemporary gives. A file that only looks
-// like one, or was written during this run, is left alone.
-void RemoveLeftoverTemporaries(const fs::path& target) {
-  const std::string name = TemporaryBase(target);
-  std::vector<fs::path> leftovers;
-  std::error_code ec;
-  fs::directory_iterator it(target.has_parent_path() ? target.parent_path() : fs::path("."), ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const fs::path& p = it->path();
-    if (!IsTemporaryName(p.filename().string(), name)) continue;
-    std::error_code e;
-    if (!fs::is_regular_file(fs::symlink_status(p, e))) continue;
-    const fs::file_time_type written = fs::last_write_time(p, e);
-    if (!e && written < kLeftoverBefore) leftovers.push_back(p);
-  }
-  for (const fs::path& p : leftovers) fs::remove(p, ec);
-}
-
-// Creates a new file beside the target under a name no other file has (see
-// kTemporaryDigits). Opened exclusively, so neither a user's file of that
-// name nor another program's temporary is ever written.
-std::FILE* CreateTemporary(const fs::path& target, std::string* tmp, int* err) {
-  static std::atomic<unsigned> counter{0};
-  std::random_device rd;
-  const std::string base = TemporaryBase(target);
-  for (int attempt = 0; attempt < 64; ++attempt) {
-    char part[20];
-    std::snprintf(part, sizeof part, ".%08x%04x", static_cast<unsigned>(rd()), (counter++) & 0xFFFFu);
-    *tmp = (target.parent_path() / (base + part + std::string(kTemporaryEnd))).string();
-    // "x": fails when the name exists (C11 and every C++17 library).
-    if (std::FILE* f = std::fopen(tmp->c_str(), "wbx")) return f;
-    *err = errno;
-    if (*err != EEXIST) break;
-  }
-  tmp->clear();
-  return nullptr;
+bool WrittenBeforeThisRun(const struct stat& st) {
+  const auto written = std::chrono::system_clock::time_point(std::chrono::duration_cast<
+      std::chrono::system_clock::duration>(std::chrono::seconds(st.st_mtim.tv_sec) +
+                                           std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+  return written < kLeftoverBefore;
 }
 
 // Flushes a new file to the disk and closes it.
 bool FinishDurably(std::FILE* f, bool ok, int* err) {
   if (ok && std::fflush(f) != 0) ok = false;
   if (!ok) *err = errno;
-#if M8_HAVE_POSIX
   if (ok && ::fsync(::fileno(f)) != 0) {
     *err = errno;
     ok = false;
   }
-#endif
   if (std::fclose(f) != 0 && ok) {
     *err = errno;
     ok = false;
@@ -153,34 +123,99 @@ bool FinishDurably(std::FILE* f, bool ok, int* err) {
 }
 
 // After a rename: the folder's entry itself reaches the disk.
-void SyncFolder([[maybe_unused]] const fs::path& folder) {
-#if M8_HAVE_POSIX
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY);
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
-#endif
 }
 
-#if M8_HAVE_POSIX
-// The owner and group that what this process makes in `folder` is to have:
-// those of the folder, where this process is an administrator's and the
-// folder another user's. False where what it makes stays its own.
-bool FolderOwner(const fs::path& folder, struct stat* owner) {
-  if (::geteuid() != 0) return false;
-  return ::stat(folder.empty() ? "." : folder.c_str(), owner) == 0 && owner->st_uid != 0;
+// A user's name for a message, its number where there is none.
+std::string UserName(uid_t uid) {
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+    return found->pw_name;
+  return "user " + std::to_string(uid);
 }
+
+// Gives what this process made in a folder (`folder` its status) to the
+// folder's owner, with the folder's group, where this process is an
+// administrator's and the folder another user's.
+void GiveTo(int fd, const struct stat& folder) {
+  if (::geteuid() != 0 || folder.st_uid == 0) return;
+  // Where the system keeps no owners (a memory card, say), it stays as made.
+  [[maybe_unused]] const int kept = ::fchown(fd, folder.st_uid, folder.st_gid);
+}
+
+// A folder held open while files are made, opened, replaced and renamed in
+// it, so that what its name stands for cannot change in the middle. Opened
+// for its name only where the system allows, so that a folder its user may
+// write but not read (0300) is held as well.
+class HeldFolder {
+ public:
+  explicit HeldFolder(const fs::path& folder) : path_(folder.empty() ? fs::path(".") : folder) {
+#ifdef O_PATH
+    fd_ = ::open(path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#else
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 #endif
+    if (fd_ >= 0 && ::fstat(fd_, &status_) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+    if (fd_ < 0) error_ = errno;
+  }
+  ~HeldFolder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  HeldFolder(const HeldFolder&) = delete;
+  HeldFolder& operator=(const HeldFolder&) = delete;
+
+  bool held() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  int error() const { return error_; }
+  const fs::path& path() const { return path_; }
+  const struct stat& status() const { return status_; }
+  // Another user's folder: a run of root's with a user's home, or a folder
+  // another user shares. There its owner may have placed any link or name.
+  bool othersFolder() const { return status_.st_uid != ::geteuid(); }
+
+ private:
+  fs::path path_;
+  int fd_ = -1;
+  int error_ = 0;
+  struct stat status_ {};
+};
+
+// Why a file found under a name in `folder` is not to be read or written
+// by this process; empty where it may be. `link` is the link it was reached
+// through, nullptr for none. In this user's own folder any file may, a link
+// followed. In another user's folder a file of that user's may; a file of
+// this user's only where no other user can have led this process to it: an
+// administrator's own file made there (not reached through a link, of no
+// second name), another user's own file reached directly or through a link
+// of its own or of the folder's owner. So a link or a second name that
+// someone placed there never takes this process (an administrator's above
+// all) to a file that person could not read or write.
+std::string RefusedThere(const struct stat& file, const HeldFolder& folder, const struct stat* link) {
+  const uid_t me = ::geteuid(), owner = folder.status().st_uid;
+  if (!folder.othersFolder() || file.st_uid == owner) return {};
+  if (file.st_uid == me) {
+    if (me == 0 ? !link && file.st_nlink == 1 : !link || link->st_uid == me || link->st_uid == owner) return {};
+  }
+  return std::string(link ? "it is a link" : "it is a second name") + " in " + UserName(owner) +
+         "'s folder to a file of " + UserName(file.st_uid) + "'s";
+}
+
+bool IsLinkRefusal(int err) { return err == ELOOP || err == EMLINK; }  // EMLINK: some BSDs
 
 }  // namespace
 
-void GiveToFolderOwner([[maybe_unused]] int fd, [[maybe_unused]] const std::string& folder) {
-#if M8_HAVE_POSIX
+void GiveToFolderOwner(int fd, const std::string& folder) {
   struct stat owner {};
-  if (!FolderOwner(folder, &owner)) return;
-  // Where the system keeps no owners (a memory card, say), it stays as made.
-  [[maybe_unused]] const int kept = ::fchown(fd, owner.st_uid, owner.st_gid);
-#endif
+  if (::stat(folder.empty() ? "." : folder.c_str(), &owner) == 0) GiveTo(fd, owner);
 }
 
 std::FILE* OpenRegularFile(const std::string& path, OpenMode mode, std::string* why, bool* missing) {
@@ -197,18 +232,33 @@ std::FILE* OpenRegularFile(const std::string& path, OpenMode mode, std::string* 
   if (exists && !fs::is_regular_file(st)) return refuse("it is not a file");
   if (!exists && mode == OpenMode::Read) return refuse("it does not exist", true);
   if (missing) *missing = false;
-#if M8_HAVE_POSIX
+  const fs::path named(path);
+  const std::string name = named.filename().string();
+  if (name.empty() || name == "." || name == "..") return refuse("it is not a file");
+  const HeldFolder folder(named.parent_path());
+  if (!folder.held()) return refuse(Reason(folder.error()), folder.error() == ENOENT);
   // Opened without waiting, and kept only when what was opened (whatever
-  // came under the name meanwhile) is a regular file.
+  // came under the name meanwhile) is a regular file this process may use
+  // there (RefusedThere).
   const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (mode == OpenMode::Read ? O_RDONLY : O_WRONLY | O_APPEND);
   int fd = -1;
-  bool made = false;
-  if (!exists) {
-    fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+  bool made = false, linked = false;
+  if (mode == OpenMode::Append) {
+    // A new file is made only where no name stands, not even a link.
+    fd = ::openat(folder.fd(), name.c_str(), flags | O_CREAT | O_EXCL, 0666);
     made = fd >= 0;
     if (fd < 0 && errno != EEXIST) return refuse(Reason(errno));
   }
-  if (fd < 0) fd = ::open(path.c_str(), mode == OpenMode::Read ? flags : flags | O_CREAT, 0666);
+  if (fd < 0) fd = ::openat(folder.fd(), name.c_str(), flags | O_NOFOLLOW);
+  struct stat link {};
+  if (fd < 0 && IsLinkRefusal(errno)) {
+    // A link: in another user's folder it is followed to an existing file
+    // only, and that file is looked at before it is used.
+    linked = true;
+    if (::fstatat(folder.fd(), name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) link.st_uid = static_cast<uid_t>(-1);
+    const bool makeTarget = mode == OpenMode::Append && !folder.othersFolder();
+    fd = ::openat(folder.fd(), name.c_str(), makeTarget ? flags | O_CREAT : flags, 0666);
+  }
   if (fd < 0) {
     const int err = errno;
     // ENXIO: a named pipe that no program reads.
@@ -219,7 +269,11 @@ std::FILE* OpenRegularFile(const std::string& path, OpenMode mode, std::string* 
     ::close(fd);
     return refuse("it is not a file");
   }
-  if (made) GiveToFolderOwner(fd, fs::path(path).parent_path().string());
+  if (std::string refused = RefusedThere(opened, folder, linked ? &link : nullptr); !refused.empty()) {
+    ::close(fd);
+    return refuse(std::move(refused));
+  }
+  if (made) GiveTo(fd, folder.status());
   // From here reads and writes wait for the disk as usual.
   if (const int now = ::fcntl(fd, F_GETFL); now >= 0) ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK);
   std::FILE* f = ::fdopen(fd, mode == OpenMode::Read ? "rb" : "ab");
@@ -229,11 +283,6 @@ std::FILE* OpenRegularFile(const std::string& path, OpenMode mode, std::string* 
     return refuse(Reason(err));
   }
   return f;
-#else
-  std::FILE* f = std::fopen(path.c_str(), mode == OpenMode::Read ? "rb" : "ab");
-  if (!f) return refuse(Reason(errno));
-  return f;
-#endif
 }
 
 bool MakeFolders(const std::string& path, std::string* error) {
@@ -252,13 +301,11 @@ bool MakeFolders(const std::string& path, std::string* error) {
       if (error) *error = ec.message();
       return false;
     }
-#if M8_HAVE_POSIX
     const int fd = ::open(it->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
       GiveToFolderOwner(fd, it->parent_path().string());
       ::close(fd);
     }
-#endif
   }
   if (!fs::is_directory(path, ec)) {
     if (error) *error = ec ? ec.message() : std::generic_category().message(ENOTDIR);
@@ -303,8 +350,8 @@ FileRead ReadFileChecked(const std::string& path, size_t maxBytes, const OpenRef
     return Refusal(ReadStatus::TooLarge, "it is larger than " + std::to_string(maxBytes) + " bytes");
   };
   // A file known to be too large is not read at all.
-  std::error_code ec;
-  if (const auto size = fs::file_size(path, ec); !ec && size > maxBytes) {
+  struct stat opened {};
+  if (::fstat(::fileno(f), &opened) == 0 && static_cast<uintmax_t>(opened.st_size) > maxBytes) {
     std::fclose(f);
     return tooLarge();
   }
@@ -393,72 +440,156 @@ std::string WriteFailure(const std::string& path, const std::string& what) {
   return "cannot write \"" + path + "\": " + what;
 }
 
-#if M8_HAVE_POSIX
-// A user's name for a message, its number where there is none.
-std::string UserName(uid_t uid) {
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-    return found->pw_name;
-  return "user " + std::to_string(uid);
-}
-
 std::string OthersFile(uid_t owner) { return "the file belongs to another user (" + UserName(owner) + ")"; }
 
+// What a replacement of a path replaces: the entry `name` of `folder` (held
+// open), the file a link at the path names. `old` is what stands there now
+// where `had` is set.
+struct Replaced {
+  std::unique_ptr<HeldFolder> linkFolder;  // the folder of the link's target
+  std::unique_ptr<HeldFolder> ownFolder;   // the path's own folder
+  const HeldFolder* folder = nullptr;
+  fs::path target;
+  std::string name;
+  struct stat old {};
+  bool had = false;
+};
+
+// Finds what replacing `path` replaces. A link is followed in this user's own
+// folder as ever; in another user's folder only to an existing file of that
+// user's (RefusedThere), looked at in the folder held open that the new file
+// goes to. False with the reason where it is not to be replaced;
+// `refusedThere` tells such a refusal from a folder that cannot be opened.
+bool FindReplaced(const std::string& path, Replaced* r, std::string* why, bool* refusedThere = nullptr) {
+  auto refuse = [&](std::string reason, bool there) {
+    *why = std::move(reason);
+    if (refusedThere) *refusedThere = there;
+    return false;
+  };
+  const fs::path named(path);
+  r->ownFolder = std::make_unique<HeldFolder>(named.parent_path());
+  if (!r->ownFolder->held()) return refuse(Reason(r->ownFolder->error()), false);
+  const HeldFolder& own = *r->ownFolder;
+  struct stat entry {};
+  const bool linked = ::fstatat(own.fd(), named.filename().c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      S_ISLNK(entry.st_mode);
+  r->target = linked ? FinalTarget(named) : named;
+  r->folder = &own;
+  if (linked) {
+    r->linkFolder = std::make_unique<HeldFolder>(r->target.parent_path());
+    if (!r->linkFolder->held()) return refuse(Reason(r->linkFolder->error()), false);
+    r->folder = r->linkFolder.get();
+  }
+  r->name = r->target.filename().string();
+  r->had = ::fstatat(r->folder->fd(), r->name.c_str(), &r->old, AT_SYMLINK_NOFOLLOW) == 0;
+  if (r->had && S_ISREG(r->old.st_mode)) {
+    if (std::string refused = RefusedThere(r->old, own, linked ? &entry : nullptr); !refused.empty())
+      return refuse(refused, true);
+  } else if (linked && own.othersFolder() &&
+             (::geteuid() == 0 || (entry.st_uid != ::geteuid() && entry.st_uid != own.status().st_uid))) {
+    return refuse("it is a link in " + UserName(own.status().st_uid) + "'s folder that names no file of theirs", true);
+  }
+  return true;
+}
+
+// Removes the leftover temporaries of the file `name` of `folder` (see
+// kLeftoverBefore): plain files of exactly the names a temporary of it gets.
+// Those of this version are looked for by name, so that a folder its user
+// may not list is cleared as well; those of earlier versions are found
+// where the folder can be listed. A file that only looks like one, or was
+// written during this run, is left alone.
+void RemoveLeftoverTemporaries(const HeldFolder& folder, const fs::path& target) {
+  const std::string base = TemporaryBase(target);
+  std::vector<std::string> names;
+  for (unsigned slot = 0; slot < kTemporarySlots; ++slot) names.push_back(TemporaryName(base, slot));
+  std::error_code ec;
+  for (fs::directory_iterator it(folder.path(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (IsTemporaryName(name, base) && std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(std::move(name));
+  }
+  for (const std::string& name : names) {
+    struct stat st {};
+    if (::fstatat(folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        WrittenBeforeThisRun(st))
+      ::unlinkat(folder.fd(), name.c_str(), 0);
+  }
+}
+
+// Makes a new temporary of `target` in its folder under the first of its
+// names no file has. Made exclusively, never through a link, so neither a
+// user's file of that name nor another program's temporary is ever written.
+int CreateTemporary(const HeldFolder& folder, const fs::path& target, std::string* tmp, int* err) {
+  const std::string base = TemporaryBase(target);
+  for (unsigned slot = 0; slot < kTemporarySlots; ++slot) {
+    *tmp = TemporaryName(base, slot);
+    const int fd =
+        ::openat(folder.fd(), tmp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    *err = errno;
+    if (*err != EEXIST) break;
+  }
+  tmp->clear();
+  return -1;
+}
+
 // Gives a new file the owner and group of the file it is to replace; a
-// file that was not there gets those of its folder where FolderOwner says
-// so. The owner's own file keeps its owner and, where the group is one the
-// owner may not give a file, takes the owner's group. False, with the
-// reason, where the file would become another user's.
-bool KeepOwner(int fd, const fs::path& target, std::string* why) {
-  struct stat old {}, now {};
+// file that was not there gets those of its folder as GiveTo gives them.
+// The owner's own file keeps its owner and, where the group is one the owner
+// may not give a file, takes the owner's group. False, with the reason,
+// where the file would become another user's.
+bool KeepOwner(int fd, const Replaced& r, std::string* why) {
+  struct stat now {};
   if (::fstat(fd, &now) != 0) return true;
-  if (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
-    GiveToFolderOwner(fd, target.parent_path().string());
+  if (!r.had || !S_ISREG(r.old.st_mode)) {
+    GiveTo(fd, r.folder->status());
     return true;
   }
+  const struct stat& old = r.old;
   if (old.st_uid == now.st_uid && old.st_gid == now.st_gid) return true;
   if (::fchown(fd, old.st_uid, old.st_gid) == 0 || old.st_uid == now.st_uid) return true;
   *why = OthersFile(old.st_uid);
   return false;
 }
-#endif
 
 // Writes a file through a fresh temporary beside it (filled by fill, which
-// answers whether it wrote everything) and renames it over the old one.
+// answers whether it wrote everything) and renames it over the old one. All
+// of it happens in the folder held open.
 template <typename Fill>
 bool ReplaceThrough(const std::string& path, Fill&& fill, std::string* error) {
   if (!IsReplaceable(path, error)) return false;
-  const fs::path target = FinalTarget(path);
+  Replaced r;
   std::string tmp;
   auto fail = [&](const std::string& what) {
     if (error) *error = WriteFailure(path, what);
-    std::error_code ec;
-    if (!tmp.empty()) fs::remove(tmp, ec);
+    if (!tmp.empty()) ::unlinkat(r.folder->fd(), tmp.c_str(), 0);
     return false;
   };
-  RemoveLeftoverTemporaries(target);
+  if (std::string why; !FindReplaced(path, &r, &why)) return fail(why);
+  const HeldFolder& folder = *r.folder;
+  RemoveLeftoverTemporaries(folder, r.target);
   int err = 0;
-  std::FILE* f = CreateTemporary(target, &tmp, &err);
-  if (!f) return fail(Reason(err));
-#if M8_HAVE_POSIX
-  if (std::string why; !KeepOwner(::fileno(f), target, &why)) {
-    std::fclose(f);
+  const int fd = CreateTemporary(folder, r.target, &tmp, &err);
+  if (fd < 0) return fail(Reason(err));
+  if (std::string why; !KeepOwner(fd, r, &why)) {
+    ::close(fd);
     return fail(why);
   }
-#endif
+  // The permissions of the file replaced, given once the owner is.
+  if (r.had && S_ISREG(r.old.st_mode)) ::fchmod(fd, r.old.st_mode & 07777);
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    err = errno;
+    ::close(fd);
+    return fail(Reason(err));
+  }
   errno = 0;
   std::string why;
   const bool filled = fill(f, &why);
   if (!filled && why.empty()) err = errno;
   if (!FinishDurably(f, filled, &err)) return fail(why.empty() ? Reason(err) : why);
-  std::error_code ec;
-  const fs::file_status old = fs::status(target, ec);
-  if (!ec && fs::is_regular_file(old)) fs::permissions(tmp, old.permissions(), ec);
-  fs::rename(tmp, target, ec);
-  if (ec) return fail(ec.message());
-  SyncFolder(target.parent_path());
+  if (::renameat(folder.fd(), tmp.c_str(), folder.fd(), r.name.c_str()) != 0) return fail(Reason(errno));
+  SyncFolder(folder.path());
   return true;
 }
 
@@ -472,13 +603,11 @@ bool IsProtectedFile(const std::string& path, std::string* error) {
   // administrator write any file, yet the user's protection still holds.
   std::string why = "the file is read-only";
   bool refused = (st.permissions() & fs::perms::owner_write) == fs::perms::none;
-#if M8_HAVE_POSIX
   if (!refused && ::access(path.c_str(), W_OK) != 0 && errno == EACCES) {
     refused = true;
     struct stat named {};
     if (::stat(path.c_str(), &named) == 0 && named.st_uid != ::geteuid()) why = OthersFile(named.st_uid);
   }
-#endif
   if (refused && error) *error = WriteFailure(path, why);
   return refused;
 }
@@ -486,30 +615,35 @@ bool IsProtectedFile(const std::string& path, std::string* error) {
 bool IsReplaceable(const std::string& path, std::string* error) {
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);  // of the file a link names
-  if (ec || !fs::exists(st)) return true;           // a new file (or the write says why not)
   std::string what;
-  switch (st.type()) {
-    case fs::file_type::regular: break;
-    case fs::file_type::directory: what = "a folder"; break;
-    case fs::file_type::fifo: what = "a named pipe"; break;
-    case fs::file_type::socket: what = "a socket"; break;
-    case fs::file_type::block:
-    case fs::file_type::character: what = "a device"; break;
-    default: what = "no ordinary file"; break;
-  }
+  if (!ec && fs::exists(st)) switch (st.type()) {
+      case fs::file_type::regular: break;
+      case fs::file_type::directory: what = "a folder"; break;
+      case fs::file_type::fifo: what = "a named pipe"; break;
+      case fs::file_type::socket: what = "a socket"; break;
+      case fs::file_type::block:
+      case fs::file_type::character: what = "a device"; break;
+      default: what = "no ordinary file"; break;
+    }
   if (!what.empty()) {
     if (error) *error = WriteFailure(path, "it is " + what + ", not a file");
     return false;
   }
   if (IsProtectedFile(path, error)) return false;
-#if M8_HAVE_POSIX
   // Only an administrator may give a file to another user.
   struct stat named {};
-  if (::geteuid() != 0 && ::stat(path.c_str(), &named) == 0 && named.st_uid != ::geteuid()) {
+  if (!ec && fs::exists(st) && ::geteuid() != 0 && ::stat(path.c_str(), &named) == 0 && named.st_uid != ::geteuid()) {
     if (error) *error = WriteFailure(path, OthersFile(named.st_uid));
     return false;
   }
-#endif
+  // In another user's folder, a link or a second name of theirs.
+  Replaced r;
+  std::string why;
+  bool refusedThere = false;
+  if (!FindReplaced(path, &r, &why, &refusedThere) && refusedThere) {
+    if (error) *error = WriteFailure(path, why);
+    return false;
+  }
   return true;
 }
 
@@ -544,6 +678,21 @@ bool CopyWholeFile(const std::string& from, const std::string& to, std::string* 
         return !bad;
       },
       error);
+}
+
+bool SetFileAside(const std::string& path, std::string_view suffix, std::string* error) {
+  const std::string aside = path + std::string(suffix);
+  if (IsProtectedFile(path, error) || IsProtectedFile(aside, error)) return false;
+  const fs::path named(path);
+  const HeldFolder folder(named.parent_path());
+  const std::string from = named.filename().string(), to = from + std::string(suffix);
+  // The rename takes the names themselves, never what a link names.
+  if (!folder.held() || ::renameat(folder.fd(), from.c_str(), folder.fd(), to.c_str()) != 0) {
+    if (error) *error = WriteFailure(aside, Reason(folder.held() ? errno : folder.error()));
+    return false;
+  }
+  SyncFolder(folder.path());
+  return true;
 }
 
 std::string ResolvePath(const std::string& folder, std::string_view relative) {

@@ -39,10 +39,15 @@ enum class OpenMode {
 // Opens a file only where it is a regular file (a link counts as the file it
 // names), and never waits doing so: a named pipe, a device, a socket or a
 // folder at the name is refused, never waited for. A file that Append makes
-// is given to its folder's owner as MakeFolders gives a folder. nullptr,
-// with the reason ("it does not exist", "it is not a file" or the system's),
-// when it is not opened. Every reader and writer of the program opens its
-// files through this.
+// is given to its folder's owner as MakeFolders gives a folder; it is made
+// only where no name stands, not even a link. In a folder of another user's
+// (a run of root's with a user's home), only a file of that user's is
+// opened, or one this process made there itself: a link there is followed
+// only to an existing file of the folder's owner, as the file opened shows,
+// and a second name of another user's file is refused ("it is a link in
+// NAME's folder to a file of NAME's"). nullptr, with the reason ("it does
+// not exist", "it is not a file" or the system's), when it is not opened.
+// Every reader and writer of the program opens its files through this.
 // `missing` tells a name with nothing at it from the other refusals.
 std::FILE* OpenRegularFile(const std::string& path, OpenMode mode, std::string* why = nullptr,
                            bool* missing = nullptr);
@@ -93,18 +98,24 @@ bool IsProtectedFile(const std::string& path, std::string* error = nullptr);
 // (IsProtectedFile) and whose owner the replacement keeps. A device, a named
 // pipe, a socket or a folder is never replaced, nor another user's file by a
 // process that cannot give the new file to that user (the file would become
-// this user's). False, with a reason that names `path`, for those.
+// this user's). In another user's folder a link is followed only to an
+// existing file of that user's, and a second name of a file of someone
+// else's is not replaced, as OpenRegularFile opens them. False, with a
+// reason that names `path`, for those.
 bool IsReplaceable(const std::string& path, std::string* error = nullptr);
 
 // Writes a file through a temporary beside it, flushed to the disk, and
 // renames it over the old one, so an interrupted write loses nothing. The
-// temporary gets a fresh name of its own, so a user's file is never taken
-// for it and two programs saving one file never share one; a long name is
-// cut short for it, so that a file of the longest name the folder takes is
-// replaced as well. Temporaries of
-// the same file that a run ended during its save left behind (exactly those
-// names, last written before this run began) are removed first. A path
-// that is a symbolic link stays a link: its target is replaced. The new file
+// temporary is made under a name no file has (a numbered name of the file's
+// own, made exclusively, never through a link), so a user's file is never
+// taken for it and two programs saving one file never share one; a long
+// name is cut short for it, so that a file of the longest name the folder
+// takes is replaced as well. Temporaries of the same file that a run ended
+// during its save left behind (exactly those names, last written before
+// this run began) are removed first, found by their names also where the
+// folder cannot be listed. The folder is held open from the first look to
+// the rename. A path that is a symbolic link stays a link: its target is
+// replaced (in another user's folder only as IsReplaceable says). The new file
 // keeps the permissions, the owner and the group of the one it replaces;
 // what IsReplaceable refuses stays as it is. A user's own file whose group
 // the user may not give a file keeps its owner and takes the user's group,
@@ -126,6 +137,14 @@ void IgnoreFileSizeSignal();
 // Copies a whole file, however large, through a temporary as ReplaceFile
 // does. False, with the reason in error, when it cannot be read or written.
 bool CopyWholeFile(const std::string& from, const std::string& to, std::string* error = nullptr);
+
+// Sets a file aside under its own name with `suffix` added, in its folder,
+// by renaming it: however large, nothing is copied, and the name is free for
+// a new file. A file or link at the new name is replaced (a link itself,
+// never what it names). A protected file (IsProtectedFile), at either name,
+// stays. False, with a reason that names the new name, where it is not set
+// aside.
+bool SetFileAside(const std::string& path, std::string_view suffix, std::string* error = nullptr);
 
 // Joins a folder and a relative path written with '/' or '\'. Each part is
 // matched against the disk ignoring letter case when the exact name is not

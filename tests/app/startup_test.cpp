@@ -1,9 +1,15 @@
 // Start-up in a temporary program folder: the settings written, the window's state, skins, variants and the folders it writes to.
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDirIterator>
+#include <QFileDialog>
+#include <QSettings>
 
 #include "app/window_fixture.h"
+#include "core/fileio.h"
 #include "core/files/rating.h"
 #include "core/game/helpwindows.h"
 #include "core/rules/notation.h"
@@ -17,6 +23,39 @@ std::pair<std::string, std::string> ChosenVariantAndSkin(const QString& settings
   ParseSettingsText(g, ReadFile(settingsFile).toStdString());
   return {g.Rules.Variant, g.Opt.SkinName};
 }
+
+// The run sees `home` as its home, as a new program started with HOME set
+// to it would: Qt's settings under it too. All is as it was once it ends.
+class RunWithHome {
+ public:
+  explicit RunWithHome(const QString& home)
+      : home_(qgetenv("HOME")), xdg_(qgetenv("XDG_CONFIG_HOME")),
+        settings_(QFileInfo(QSettings(QSettings::UserScope, "QtProject").fileName()).absolutePath()) {
+    qputenv("HOME", QFile::encodeName(home));
+    qunsetenv("XDG_CONFIG_HOME");
+    SetSettingsFolder(home + "/.config");
+  }
+  ~RunWithHome() {
+    qputenv("HOME", home_);
+    if (!xdg_.isNull()) qputenv("XDG_CONFIG_HOME", xdg_);
+    SetSettingsFolder(settings_);
+  }
+  RunWithHome(const RunWithHome&) = delete;
+  RunWithHome& operator=(const RunWithHome&) = delete;
+
+  // The folder Qt's settings go to now.
+  static QString SettingsFolder() {
+    return QFileInfo(QSettings(QSettings::UserScope, "QtProject").fileName()).absolutePath();
+  }
+
+ private:
+  static void SetSettingsFolder(const QString& folder) {
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(format, QSettings::UserScope, folder);
+  }
+  QByteArray home_, xdg_;
+  QString settings_;
+};
 
 }  // namespace
 
@@ -464,6 +503,157 @@ class StartupTest : public QObject {
     }
     for (const char* name : {"tavrin.ini", "tavrin.rtg", "tavrin.sav", "tavrin.log", "variants/uservariants"})
       QVERIFY2(made.contains(".local/share/Morventa8/" + QString::fromLatin1(name)), qPrintable(made.join(" ")));
+  }
+
+  // Root runs the program with a user's home (sudo -E, or a sudo that keeps
+  // HOME), in the program folder of the user's own and as installed. The
+  // user has placed links to files of root's, which the user can neither
+  // read nor write, at the names the run reads, writes and copies to: the
+  // user's files in the program folder (taken over at a first start), those
+  // of the data folder and the names they are set aside under, and Qt's own
+  // settings file. Root's files stay as they were, byte for byte, nothing in
+  // the home is root's or holds root's text, no message shows it, and a
+  // file dialog makes nothing of Qt's in the user's home.
+  void rootsRunWithAUsersHomeFollowsNoLinkOfTheUsers_data() {
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("program folder of the user's") << false;
+    QTest::newRow("installed") << true;
+  }
+
+  void rootsRunWithAUsersHomeFollowsNoLinkOfTheUsers() {
+    QFETCH(bool, installed);
+    if (::geteuid() != 0) QSKIP("a run of root's with another user's home takes root");
+    const uid_t other = 65534;  // nobody
+    const QByteArray rootsText = "root's own text, not for the user";
+    QTemporaryDir top, installedProg;
+    const QString home = top.path() + "/home", secrets = top.path() + "/root only";
+    QVERIFY(QDir().mkpath(home) && QDir().mkpath(secrets));
+    QCOMPARE(::chown(QFile::encodeName(home).constData(), other, other), 0);
+    QCOMPARE(::chmod(QFile::encodeName(secrets).constData(), 0700), 0);
+    const QString data = home + "/.local/share/Morventa8";
+    const QString prog = installed ? installedProg.path() : home + "/morventa8";
+    QVERIFY(MakeFolders(QFile::encodeName(data).toStdString()));  // the user's, as root makes them
+    QVERIFY(MakeFolders(QFile::encodeName(prog).toStdString()));
+    if (installed) WriteFile(prog + "/install_manifest.txt", "/usr/local/lib/morventa8/morventa8\n");
+    struct RootFile {
+      QString path;
+      QByteArray bytes;
+      struct stat before {};
+    };
+    QList<RootFile> roots;
+    const auto plant = [&](const QString& where, const QString& name) {
+      RootFile f;
+      f.path = secrets + "/" + QString::number(roots.size());
+      f.bytes = rootsText + " (" + name.toUtf8() + ")\n";
+      WriteFile(f.path, f.bytes);
+      QCOMPARE(::chmod(QFile::encodeName(f.path).constData(), 0600), 0);
+      QCOMPARE(::stat(QFile::encodeName(f.path).constData(), &f.before), 0);
+      QVERIFY(QDir().mkpath(where));
+      QVERIFY(QFile::link(f.path, where + "/" + name));
+      QCOMPARE(::lchown(QFile::encodeName(where + "/" + name).constData(), other, other), 0);
+      roots << f;
+    };
+    // The program folder's files are taken over where the data folder holds
+    // no settings: there the links stand in the program folder.
+    for (const QString name : {"tavrin.ini", "tavrin.rtg", "tavrin.sav", "tavrin.log"}) {
+      if (!installed) plant(prog, name);
+      if (installed || name != "tavrin.ini") plant(data, name);
+    }
+    for (const QString name : {"tavrin.ini.bad", "tavrin.rtg.bad", "diagram.html", "domoves.tvn",
+                               "tavrin.ini.000000000000.tmp", "tavrin.sav.000000000000.tmp"})
+      plant(data, name);
+    if (!installed) {
+      plant(home + "/.config", "QtProject.conf");
+      QCOMPARE(::chown(QFile::encodeName(home + "/.config").constData(), other, other), 0);
+    }
+    const QStringList configBefore = QDir(home + "/.config").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    // Root's own configuration folder is left as it was found.
+    const passwd* me = ::getpwuid(::geteuid());
+    QVERIFY(me && me->pw_dir);
+    const QString ownConfig = QFile::decodeName(me->pw_dir) + "/.config";
+    const bool ownConfigThere = QFileInfo::exists(ownConfig);
+    const bool ownSettingsThere = QFileInfo::exists(ownConfig + "/QtProject.conf");
+    Boxes boxes;
+    QString config;
+    {
+      RunWithHome run(home);
+      auto w = Start(prog, boxes, 15, [&](MainWindowOptions& o) { o.userDataFolder = data; });
+      QVERIFY(!w->startupFailed());
+      QCOMPARE(w->redirectedFolder(), data);
+      wait_test::Poll closeDialog([] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog) dialog->reject();
+        return dialog != nullptr;
+      });
+      w->onOpenRequested();
+      QVERIFY(closeDialog.done());
+      w->state().Rating.UserRating = 1444;
+      w->onExitRequested();
+      config = RunWithHome::SettingsFolder();
+    }
+    if (!ownSettingsThere) QFile::remove(ownConfig + "/QtProject.conf");
+    if (!ownConfigThere) QDir().rmdir(ownConfig);
+    QCOMPARE(config, ownConfig);
+
+    for (const RootFile& f : roots) {
+      struct stat now {};
+      QCOMPARE(::stat(QFile::encodeName(f.path).constData(), &now), 0);
+      QVERIFY2(now.st_ino == f.before.st_ino && now.st_uid == 0 && now.st_mode == f.before.st_mode &&
+                   now.st_mtim.tv_sec == f.before.st_mtim.tv_sec && now.st_mtim.tv_nsec == f.before.st_mtim.tv_nsec,
+               qPrintable(f.bytes));
+      QCOMPARE(ReadFile(f.path), f.bytes);
+    }
+    QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      struct stat st {};
+      QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+      QVERIFY2(st.st_uid == other, qPrintable(path));
+      if (S_ISREG(st.st_mode)) QVERIFY2(!ReadFile(path).contains(rootsText), qPrintable(path));
+    }
+    for (const QString& m : boxes.messages) QVERIFY2(!m.contains(QString::fromUtf8(rootsText)), qPrintable(m));
+    QCOMPARE(QDir(home + "/.config").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), configBefore);
+    QCOMPARE(QFileInfo::exists(home + "/.config"), !installed);
+  }
+
+  // The user's data folder is a link to a folder of root's: root's run with
+  // the user's home keeps nothing there (the files would be root's, in a
+  // folder of root's) and says so once; the folder stays as it was.
+  void rootsRunWithAUsersHomeKeepsNothingWhereTheDataFolderLinksToRoots() {
+    if (::geteuid() != 0) QSKIP("a run of root's with another user's home takes root");
+    const uid_t other = 65534;  // nobody
+    QTemporaryDir top, prog;
+    WriteFile(prog.path() + "/install_manifest.txt", "/usr/local/lib/morventa8/morventa8\n");
+    const QString home = top.path() + "/home", roots = top.path() + "/root's";
+    QVERIFY(QDir().mkpath(home) && QDir().mkpath(roots));
+    QCOMPARE(::chown(QFile::encodeName(home).constData(), other, other), 0);
+    WriteFile(roots + "/tavrin.ini", "root's own settings\n");
+    WriteFile(roots + "/tavrin.log", "root's own log\n");
+    QVERIFY(MakeFolders(QFile::encodeName(home + "/.local/share").toStdString()));
+    const QString data = home + "/.local/share/Morventa8";
+    QVERIFY(QFile::link(roots, data));
+    QCOMPARE(::lchown(QFile::encodeName(data).constData(), other, other), 0);
+    const auto contents = [&] {
+      QStringList all;
+      for (const QString& name : QDir(roots).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        all << name + ": " + QString::fromUtf8(ReadFile(roots + "/" + name));
+      return all;
+    };
+    const QStringList before = contents();
+    Boxes boxes;
+    {
+      RunWithHome run(home);
+      auto w = Start(prog.path(), boxes, 15, [&](MainWindowOptions& o) { o.userDataFolder = data; });
+      QVERIFY(!w->startupFailed());
+      w->state().Opt.Weakness = 3;
+      w->onExitRequested();
+    }
+    QCOMPARE(contents(), before);
+    QVERIFY2(boxes.messages.size() == 1 && boxes.messages[0].contains("\"" + data + "\" cannot be used") &&
+                 boxes.messages[0].contains("not kept this time"),
+             qPrintable(boxes.messages.join("\n")));
   }
 
   // Links of the user's own in the data folder named like the shipped

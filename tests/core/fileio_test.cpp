@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -490,6 +492,158 @@ TEST_F(FileIoTest, ANamedPipeAtAFileNameNeverHoldsTheProgram) {
   }
   EXPECT_TRUE(fs::is_fifo(Path("pipe")));
   EXPECT_EQ(Names(folder), (std::set<std::string>{"pipe", "link to pipe", "copy source"}));
+}
+
+// A save that a run never finished, in a folder its user may write but not
+// list (0300), leaves its temporary there. The next save of that file, by a
+// later run, removes it all the same. The run that leaves it is a program of
+// that user's killed while it saves.
+TEST_F(FileIoTest, ASaveCutShortInAFolderItsUserMayNotListLeavesNothingForGood) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a folder of another user's takes root";
+  const fs::path box = folder / "drop box";
+  fs::create_directory(box);
+  ASSERT_EQ(::chown(box.c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
+  ASSERT_EQ(::chmod(box.c_str(), 0300), 0);
+  const std::string game = (box / "game.tvn").string();
+  auto temporaries = [&] {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(box))
+      if (e.path().filename().string() != "game.tvn") found.push_back(e.path().string());
+    return found;
+  };
+  // A program that saves over and over until it is killed in the middle of
+  // a save, which leaves its temporary.
+  const std::string big(4u << 20, 'x');
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (temporaries().empty() && std::chrono::steady_clock::now() < deadline) {
+    const pid_t saver = testing::ForkAsOtherUser([&] {
+      for (;;)
+        if (!ReplaceFile(game, big)) return 1;
+    });
+    ASSERT_GT(saver, 0);
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (temporaries().empty() && std::chrono::steady_clock::now() < patience)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ::kill(saver, SIGKILL);
+    testing::ChildEnd(saver);
+  }
+  const std::vector<std::string> left = temporaries();
+  ASSERT_FALSE(left.empty()) << "no save was cut short";
+  // Left by an earlier run.
+  for (const std::string& t : left) fs::last_write_time(t, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  const std::string end = testing::ChildEnd(testing::ForkAsOtherUser([&] {
+    std::string error;
+    if (ReplaceFile(game, "the next game", &error)) return 0;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }), 60);
+  EXPECT_EQ(end, "0");
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
+  EXPECT_EQ(ReadWholeFile(game), "the next game");
+}
+
+// In a folder of another user's (root's run with that user's home), a name
+// there leads only to that user's file or to one root itself made there:
+// a link of the user's to a file of root's, a dangling one, and a second name
+// of root's file are refused by every reader and writer, and root's file
+// stays as it was. Root's file the user could not read shows nowhere. In
+// root's own folder the same links are followed, as a user's own run follows
+// the user's own links.
+TEST_F(FileIoTest, InAnotherUsersFolderNoNameLeadsToAFileThatUserCouldNotUse) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a folder of another user's takes root";
+  const fs::path secret = folder / "secret";
+  const std::string rootsText = "root's own text\n";
+  Write("secret", rootsText);
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  Write("copy source", "copied");
+  struct Place {
+    const char* name;
+    uid_t owner;
+    bool refused;  // names leading to root's file are refused
+  };
+  const Place places[] = {{"nobody's", testing::kOtherUser, true}, {"root's", 0, false}};
+  for (const Place& place : places) {
+    const fs::path there = folder / place.name;
+    fs::create_directory(there);
+    ASSERT_EQ(::chown(there.c_str(), place.owner, place.owner), 0);
+    auto userOwns = [&](const fs::path& p) {
+      ASSERT_EQ(::lchown(p.c_str(), place.owner, place.owner), 0);
+    };
+    // The user's own file, and a link to it: always used.
+    Write(std::string(place.name) + "/own.txt", "the user's text\n");
+    userOwns(there / "own.txt");
+    fs::create_symlink(there / "own.txt", there / "link to own.txt");
+    userOwns(there / "link to own.txt");
+    const struct Name {
+      const char* name;
+      std::function<void(const fs::path&)> make;
+    } names[] = {
+        {"link to root's file", [&](const fs::path& p) { fs::create_symlink(secret, p); userOwns(p); }},
+        {"second name of root's file", [&](const fs::path& p) { fs::create_hard_link(secret, p); }},
+        {"link to nothing", [&](const fs::path& p) { fs::create_symlink(folder / "nothing", p); userOwns(p); }},
+    };
+    for (const Name& n : names) {
+      SCOPED_TRACE(std::string(place.name) + " folder, " + n.name);
+      const fs::path p = there / n.name;
+      const std::string path = p.string();
+      const bool toSecret = std::string(n.name) != "link to nothing";
+      const struct Use {
+        const char* name;
+        bool reads;  // what it does reaches the file only for reading
+        std::function<bool()> run;
+      } uses[] = {
+          {"read whole", true, [&] { return ReadFileChecked(path, 1000).status == ReadStatus::Ok; }},
+          {"read lines", true, [&] { return ReadLeadingLines(path, 3, 100).status == ReadStatus::Ok; }},
+          {"copied from", true, [&] { return CopyWholeFile(path, (there / "copy").string()); }},
+          {"appended to", false, [&] {
+             const OpenFile f(OpenRegularFile(path, OpenMode::Append));
+             return f && std::fputs("appended\n", f.get()) >= 0;
+           }},
+          {"replaced", false, [&] { return ReplaceFile(path, "replaced\n"); }},
+          {"copied over", false, [&] { return CopyWholeFile(Path("copy source"), path); }},
+      };
+      for (const Use& u : uses) {
+        SCOPED_TRACE(u.name);
+        n.make(p);
+        if (place.refused) {
+          EXPECT_FALSE(IsReplaceable(path));
+        }
+        const bool done = u.run();
+        if (place.refused) {
+          EXPECT_FALSE(done);
+        } else if (toSecret || !u.reads) {
+          EXPECT_TRUE(done);
+        }
+        if (place.refused) {
+          EXPECT_EQ(ReadWholeFile(secret.string()), rootsText);
+          EXPECT_FALSE(fs::exists(folder / "nothing"));
+          for (const auto& e : fs::directory_iterator(there)) {
+            if (fs::is_symlink(e.path()) || e.path().filename() == n.name) continue;
+            EXPECT_EQ(ReadWholeFile(e.path().string()).value_or("").find(rootsText), std::string::npos) << e.path();
+          }
+        }
+        Write("secret", rootsText);
+        ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+        fs::remove(folder / "nothing");
+        fs::remove(there / "copy");
+        fs::remove(p);
+      }
+    }
+    // The user's own file, directly and through the user's own link.
+    for (const char* name : {"own.txt", "link to own.txt"}) {
+      SCOPED_TRACE(std::string(place.name) + " folder, " + name);
+      const std::string path = (there / name).string();
+      EXPECT_EQ(ReadWholeFile(path).value_or("<refused>").substr(0, 16), "the user's text\n");
+      const OpenFile f(OpenRegularFile(path, OpenMode::Append));
+      EXPECT_TRUE(f);
+      std::string error;
+      EXPECT_TRUE(ReplaceFile(path, "the user's text\nsaved\n", &error)) << error;
+    }
+    EXPECT_TRUE(fs::is_symlink(there / "link to own.txt"));
+    struct stat own {};
+    ASSERT_EQ(::stat((there / "own.txt").c_str(), &own), 0);
+    EXPECT_EQ(own.st_uid, place.owner);
+  }
 }
 
 }  // namespace

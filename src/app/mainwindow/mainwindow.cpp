@@ -34,6 +34,7 @@
 #include "app/mainwindow/commands.h"
 #include "app/mainwindow/labelfit.h"
 #include "app/mainwindow/movelistfit.h"
+#include "app/mainwindow/qtsettingsplace.h"
 #include "app/objectnames.h"
 #include "app/sessionend.h"
 #include "core/fileio.h"
@@ -73,6 +74,21 @@ bool OwnedByThisUser(const QFileInfo& file) {
 #else
   Q_UNUSED(file);
   return true;
+#endif
+}
+
+// Why the data folder is not to be used by this run, empty where it may be.
+// A run with another user's home (root's with `sudo -E`) keeps the files of
+// that home's owner only in a folder of the owner's: a data folder that
+// stands (through a link the owner placed) in a folder of someone else's,
+// root's say, would take this run's files there.
+QString OthersDataFolder([[maybe_unused]] const QString& data) {
+#if defined(Q_OS_UNIX)
+  const QFileInfo home(QDir::homePath()), folder(data);
+  if (home.ownerId() == ::geteuid() || folder.ownerId() == home.ownerId()) return {};
+  return "it is " + folder.owner() + "'s, in the home folder of " + home.owner();
+#else
+  return {};
 #endif
 }
 
@@ -330,14 +346,16 @@ void MainWindow::chooseWritableFolder(const QString& exeFolder) {
   const QString shared = "The program folder \"" + exeFolder + "\" " +
                          (installed ? "is shared by the users of this install." : "is read-only or another user's.");
   std::string made;
-  if (!MakeFolders(QFile::encodeName(data).toStdString(), &made)) {
+  const bool madeFolder = MakeFolders(QFile::encodeName(data).toStdString(), &made);
+  const QString others = madeFolder ? OthersDataFolder(data) : QString();
+  if (!madeFolder || !others.isEmpty()) {
     // Whoever runs the program, root too, gets no file of the user's in the
     // program folder: none is kept this time, and the user is told so.
     state_->UserFolder = data.toStdString();
     state_->UserFilesNotKept = true;
+    const QString why = !others.isEmpty() ? "used: " + others : made.empty() ? "made" : "made: " + QString::fromStdString(made);
     host_->message(Icon::Exclamation, "Morventa8",
-                   (shared + " Your data folder \"" + data + "\" cannot be made" +
-                    (made.empty() ? QString() : ": " + QString::fromStdString(made)) +
+                   (shared + " Your data folder \"" + data + "\" cannot be " + why +
                     ".\r\nSettings, rating, log and the saved game are not kept this time.")
                        .toStdString());
     return;
@@ -380,6 +398,8 @@ void MainWindow::startUp() {
   tpp_ = options_.twipsPerPixel > 0 ? options_.twipsPerPixel
                                     : TwipsPerPixelFromDpi(screen() ? screen()->logicalDotsPerInchX() : 96.0);
   surface_->setTwipsPerPixel(tpp_);
+  // Before any file dialog: Qt's own files stay out of another user's home.
+  KeepQtSettingsInOwnHome();
 
   chooseWritableFolder(options_.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                                         : options_.programFolder);

@@ -61,7 +61,8 @@ void LoadRating(GameState& g) {
   const std::string path = RatingPath(g);
   g.Rating.UserRating = kDefaultRating;
   g.Rating.KeepFile = false;
-  const FileRead read = ReadFileChecked(path, kRatingReadLimit, g.RefuseOpen);
+  // Where no user's file is kept, none is read either.
+  const FileRead read = g.UserFilesNotKept ? FileRead{} : ReadFileChecked(path, kRatingReadLimit, g.RefuseOpen);
   const std::string used = "the rating" + SignedText(kDefaultRating) + " is used";
   if (read.status == ReadStatus::Missing) return;
   if (read.status == ReadStatus::Unreadable) {
@@ -75,10 +76,12 @@ void LoadRating(GameState& g) {
   bool damaged = read.status == ReadStatus::TooLarge;
   if (!damaged) g.Rating.UserRating = RatingFromFileText(read.bytes, kRatingKey, &damaged);
   if (!damaged) return;
-  // The damaged file is kept beside before the next exit writes over it.
+  // The damaged file is set aside, renamed: however large it costs
+  // nothing, and the next start finds no damaged file, whether or not this
+  // run reaches its exit.
   const std::string kept = path + kRatingKeptSuffix;
   std::string keepError;
-  const bool keep = CopyWholeFile(path, kept, &keepError);
+  const bool keep = SetFileAside(path, kRatingKeptSuffix, &keepError);
   if (!keep) g.Rating.KeepFile = true;
   // The reader's reason begins "it is larger than ...": a sentence of its own.
   std::string tooLarge;

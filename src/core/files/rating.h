@@ -32,10 +32,11 @@ std::string RatingFileText(int32_t rating, std::string_view key = kRatingKey);
 
 // Start-up: Rating.UserRating from tavrin.rtg of the user's folder
 // (UserFolderOf), 1200 when it is missing. A damaged file (garbled, cut
-// short, larger than kRatingReadLimit) gives 1200 and is kept as
+// short, larger than kRatingReadLimit) gives 1200 and is set aside, renamed
 // "tavrin.rtg.bad", and the user is told. A file that exists but cannot be
 // read gives 1200 with a message and is left as it is: Rating.KeepFile is
-// set, and SaveRating then leaves it alone.
+// set, and SaveRating then leaves it alone. While UserFilesNotKept is set,
+// nothing is read: 1200.
 void LoadRating(GameState& g);
 // Writes the user's tavrin.rtg through a temporary file; nothing (and true)
 // while Rating.KeepFile or UserFilesNotKept is set.

@@ -487,7 +487,9 @@ SettingsLoadResult LoadSettings(GameState& g) {
   g.KeepSettingsFile = false;
   // Only the first lines matter, and of each no more than a value can use:
   // a file of any size, or with a line of any length, is read that far.
-  const FileRead read = ReadLeadingLines(path, kSettingsLines, kSettingsLineBytes, g.RefuseOpen);
+  // Where no user's file is kept, none is read either.
+  const FileRead read =
+      g.UserFilesNotKept ? FileRead{} : ReadLeadingLines(path, kSettingsLines, kSettingsLineBytes, g.RefuseOpen);
   if (read.status == ReadStatus::Unreadable) {
     // Left as it is: what it holds may be the user's settings after all.
     g.KeepSettingsFile = true;
@@ -513,11 +515,12 @@ SettingsLoadResult LoadSettings(GameState& g) {
   }
   if (!result.accepted) SetDefaultSettings(g);
   if (!result.accepted || !problem.empty()) {
-    // The user's file, the whole of it, is kept beside the new one before it
-    // is replaced.
+    // The user's file, the whole of it, is set aside under a name of its
+    // own before a new one takes its place: renamed, so that however large
+    // it costs nothing, and the next start reads the new file.
     std::string keepError;
     const std::string kept = path + kSettingsKeptSuffix;
-    const bool keep = problem.empty() || CopyWholeFile(path, kept, &keepError);
+    const bool keep = problem.empty() || SetFileAside(path, kSettingsKeptSuffix, &keepError);
     if (!problem.empty())
       g.host->message(Icon::Exclamation, "Error",
                       "The settings file \"" + path + "\" cannot be read whole. " + problem +

@@ -65,12 +65,13 @@ struct SettingsLoadResult {
 // Start-up: reads tavrin.ini of the user's folder (UserFolderOf). When it is missing, every setting
 // takes its default and a fresh file is written. A file with a wrong first
 // line gives the defaults, one cut short gives what it holds and the defaults
-// for the rest; either is kept whole beside as "tavrin.ini.bad" before a
-// fresh file replaces it, and the user is told. A file that exists but cannot
+// for the rest; either is set aside whole, renamed "tavrin.ini.bad", before a
+// fresh file takes its place, and the user is told. A file that exists but cannot
 // be read gives the defaults and a message, and is left as it is: it is not
 // written over, at start-up or at exit (GameState::KeepSettingsFile). Then a SearchDepth of 0 becomes 2 and a
 // PlayMode of 2 becomes 0 (not written back). Warnings and a failed write
-// are also told through the host.
+// are also told through the host. While UserFilesNotKept is set, nothing is
+// read: every setting takes its default.
 SettingsLoadResult LoadSettings(GameState& g);
 
 // Writes the user's tavrin.ini through a temporary file. False, with the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <set>
 
 #include "core/files_fixture.h"
@@ -154,6 +156,45 @@ TEST_F(StartupTest, AnUnreadableVariantFileStartsTheBuiltInGame) {
       EXPECT_EQ(next->Rules, next->VariantRules);
       EXPECT_EQ(BoardToSetupString(next->board), BoardToSetupString(held.board));
     }
+  }
+}
+
+// A damaged settings or rating file is set aside once, at no cost however
+// large it is: the file itself takes the ".bad" name (nothing is copied, no
+// more room is taken on the disk), and the next start, whether or not the run
+// reached its exit, finds nothing more to set aside and says nothing.
+TEST_F(StartupTest, ADamagedFileIsSetAsideOnceWhateverItsSize) {
+  const struct {
+    const char* name;
+    std::string file, head;
+  } cases[] = {
+      {"settings of another program", kSettingsFileName, "[another program]\r\n"},
+      {"rating past the size of a rating", kRatingFileName, RatingFileText(1543)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Path(c.file), aside = path + ".bad";
+    Write(c.file, c.head);
+    std::filesystem::resize_file(path, 256u << 20);  // sparse: no room taken
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    for (int start = 1; start <= 2; ++start) {
+      SCOPED_TRACE(start);
+      host.messages.clear();
+      GameState run;
+      Restart(run);
+      StartupReadFiles(run);
+      int told = 0;
+      for (const auto& m : host.messages) told += m.text.find("\"" + path + "\"") != std::string::npos;
+      EXPECT_EQ(told, start == 1 ? 1 : 0);
+      struct stat kept {};
+      ASSERT_EQ(::stat(aside.c_str(), &kept), 0);
+      EXPECT_EQ(kept.st_ino, before.st_ino);
+      EXPECT_EQ(kept.st_blocks, before.st_blocks);
+      EXPECT_EQ(kept.st_mtim.tv_sec, before.st_mtim.tv_sec);
+      EXPECT_EQ(kept.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+    std::filesystem::remove(aside);
   }
 }
 
