@@ -404,14 +404,14 @@ class WaitingHost : public testing::RecordingHost {
 TEST_F(SharedCollectionTest, ASaveWaitsForASlowSaveAndSaysSo) {
   const std::string old = "[White \"Smith\"]\r\n\r\n1. 11-15 *\r\n";
   const std::string slow = "\r\n[White \"Slow\"]\r\n\r\n1. 9-13 *\r\n";
-  Write("club.pdn", old);
   const std::string path = Path("club.pdn");
-  // Longer than the ten seconds a save bears a holder that gets nowhere.
-  const pid_t holder = testing::StartLockHolder(path, 30, [&] { testing::SlowSave(path, 12, slow); });
-  ASSERT_GT(holder, 0);
   g.Header.GameWhite = "Jones";
   for (const bool closed : {true, false}) {
     SCOPED_TRACE(closed ? "the window closed during the wait" : "the wait to its end");
+    Write("club.pdn", old);
+    // Longer than the ten seconds a save bears a holder that gets nowhere.
+    const pid_t holder = testing::StartLockHolder(path, 30, [&] { testing::SlowSave(path, 12, slow); });
+    ASSERT_GT(holder, 0);
     WaitingHost waiting(g);
     waiting.closeAfter = closed ? 20 : 0;
     g.host = &waiting;
@@ -429,14 +429,16 @@ TEST_F(SharedCollectionTest, ASaveWaitsForASlowSaveAndSaysSo) {
       EXPECT_NE(waiting.messages[0].text.find("club.pdn is being written by another program"), std::string::npos)
           << waiting.messages[0].text;
       EXPECT_EQ(Read("club.pdn"), old);
+      ::kill(holder, SIGKILL);
+      EXPECT_EQ(testing::ChildEnd(holder), "ended by signal 9");
     } else {
       EXPECT_TRUE(waiting.messages.empty()) << waiting.messages[0].text;
       const std::string now = Read("club.pdn");
       ASSERT_EQ(now.substr(0, old.size() + slow.size()), old + slow);
       EXPECT_NE(now.find("[White \"Jones\"]", old.size() + slow.size()), std::string::npos) << now;
+      EXPECT_EQ(testing::ChildEnd(holder), "0");
     }
   }
-  EXPECT_EQ(testing::ChildEnd(holder), "0");
 }
 
 // The lock is one collection's: while another program holds one collection
