@@ -196,17 +196,21 @@ pid_t StartIdleHolder(const std::string& path, double hold) {
 TEST_F(FileLockTest, HandOversWithoutAReplacementKeepAWaiterWaiting) {
   const std::string path = Path("club.pdn");
   Write("club.pdn", "0");
+  // Each holds for more than half the patience: a waiter that misses one
+  // hand-over sees nothing for longer than its patience. The rest of the
+  // patience is the hand-over's margin on a busy machine.
+  constexpr double kHandOverPatience = 2 * kPatience;
   constexpr int kHolders = 8;
   pid_t holders[kHolders];
   for (pid_t& holder : holders) {
     const int before = LocksOn(path);
-    holder = StartIdleHolder(path, 0.6 * kPatience);
+    holder = StartIdleHolder(path, 0.6 * kHandOverPatience);
     ASSERT_GT(holder, 0);
     ASSERT_TRUE(WaitForLocksPast(path, before)) << "a holder never began to wait";
   }
   {
     const auto start = Clock::now();
-    const FileLock waiter(path, kPatience);
+    const FileLock waiter(path, kHandOverPatience);
     EXPECT_TRUE(waiter.held()) << "given up after " << std::chrono::duration<double>(Clock::now() - start).count()
                                << " s";
   }

@@ -198,7 +198,8 @@ void QtHost::waitingForOther(int panel, std::string_view text) {
     statusBeforeWait_ = FullText(window_.statusPanel(panel));
     window_.setStatusText(panel, Q(text));
   }
-  // Repaints and timers go through; a click or key waits for the end.
+  // Repaints, timers and the session's end go through; a click, a key or a
+  // close of the window waits for the end of the wait.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

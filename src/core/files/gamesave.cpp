@@ -107,7 +107,7 @@ constexpr double kPdnLockPatienceSeconds = 10;
 
 // While a save waits for another program's save of the same file, the
 // window repaints and its status bar says so; the commands wait meanwhile
-// (the game is busy), and closing the window stops the wait.
+// (the game is busy), and the end of the session stops the wait.
 class OtherProgramWait {
  public:
   OtherProgramWait(GameState& g, const std::string& title)

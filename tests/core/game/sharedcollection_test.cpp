@@ -59,7 +59,7 @@ class SharedCollectionTest : public testing::FilesTest {
       ::close(result[1]);
       return pid;
     }
-    ::alarm(240);
+    ::alarm(290);  // just short of the test's own time limit: a busy machine makes every save slow
     ::close(gate[1]);
     ::close(result[0]);
     ::close(stop[1]);
@@ -371,7 +371,7 @@ TEST_F(SharedCollectionTest, ASaveIntoAFolderThatIsNotThereSaysSo) {
 }
 
 // A host that records what the window is told while a save waits for
-// another program, and closes the window (as a user or a session end does)
+// another program, and ends the session (as a logout or a signal does)
 // after a number of moments of the wait, when given one.
 class WaitingHost : public testing::RecordingHost {
  public:
@@ -399,7 +399,7 @@ class WaitingHost : public testing::RecordingHost {
 // Another program's save that takes longer than a save's patience, since it
 // works all along (a slow disk, a busy machine): the save waits for it and
 // adds its game after it. Meanwhile the window repaints and says what it
-// waits for, the commands wait, and closing the window ends the wait with
+// waits for, the commands wait, and the end of the session ends the wait with
 // nothing added.
 TEST_F(SharedCollectionTest, ASaveWaitsForASlowSaveAndSaysSo) {
   const std::string old = "[White \"Smith\"]\r\n\r\n1. 11-15 *\r\n";
@@ -407,7 +407,7 @@ TEST_F(SharedCollectionTest, ASaveWaitsForASlowSaveAndSaysSo) {
   const std::string path = Path("club.pdn");
   g.Header.GameWhite = "Jones";
   for (const bool closed : {true, false}) {
-    SCOPED_TRACE(closed ? "the window closed during the wait" : "the wait to its end");
+    SCOPED_TRACE(closed ? "the session ended during the wait" : "the wait to its end");
     Write("club.pdn", old);
     // Longer than the ten seconds a save bears a holder that gets nowhere.
     const pid_t holder = testing::StartLockHolder(path, 30, [&] { testing::SlowSave(path, 12, slow); });
