@@ -4,16 +4,14 @@
 #include <optional>
 #include <QTimer>
 #include <QTreeWidget>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/dialogs/dlgpdn.h"
 #include "app/dialogs_fixture.h"
 #include "app/mainwindow/labelfit.h"
 #include "app/window_fixture.h"
-#include "core/filelock.h"
 #include "core/files/gamefile.h"
 #include "core/game/gamesetup.h"
+#include "core/lockholder_fixture.h"
 #include "core/rules/drawrules.h"
 #include "core/rules/movegen.h"
 
@@ -505,29 +503,13 @@ class FileCommandsTest : public QObject {
     chosen = dir.path() + "/games.pdn";
     WriteFile(chosen, "[White \"Smith\"]\r\n\r\n1. 11-15 *\r\n");
     const QString before = FullText(w->statusPanel(1));
-    int ready[2];
-    QCOMPARE(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-      // Another program, in the middle of its save for a moment.
-      ::close(ready[0]);
-      ::alarm(120);
-      const FileLock lock(chosen.toStdString(), 30);
-      if (!lock.held() || ::write(ready[1], "+", 1) != 1) ::_exit(1);
-      ::sleep(2);
-      ::_exit(0);
-    }
+    // Another program, in the middle of its save for a moment.
+    const pid_t holder = testing::StartLockHolder(chosen.toStdString(), 30, [] { ::sleep(2); });
     QVERIFY(holder > 0);
-    ::close(ready[1]);
-    char byte = 0;
-    QCOMPARE(::read(ready[0], &byte, 1), ssize_t{1});
-    ::close(ready[0]);
     QString shownMeanwhile;
     QTimer::singleShot(300, w.get(), [&] { shownMeanwhile = FullText(w->statusPanel(1)); });
     w->onSaveRequested();
-    int status = 0;
-    QCOMPARE(::waitpid(holder, &status, 0), holder);
-    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QCOMPARE(testing::ChildEnd(holder), std::string("0"));
     QCOMPARE(shownMeanwhile, QString("Waiting for another program to finish writing games.pdn..."));
     QCOMPARE(FullText(w->statusPanel(1)), before);
     QVERIFY(boxes.messages.isEmpty());

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -202,12 +203,26 @@ TEST_F(FileLockTest, HandOversWithoutAReplacementKeepAWaiterWaiting) {
   constexpr double kHandOverPatience = 2 * kPatience;
   constexpr int kHolders = 8;
   pid_t holders[kHolders];
-  for (pid_t& holder : holders) {
+  // The first holds the lock until all the others wait for it, then for as
+  // long as each of them.
+  int gate[2];
+  ASSERT_EQ(::pipe(gate), 0);
+  holders[0] = testing::StartLockHolder(path, 30, [&] {
+    ::close(gate[1]);
+    char byte;
+    while (::read(gate[0], &byte, 1) > 0) {
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(0.6 * kHandOverPatience));
+  });
+  ::close(gate[0]);
+  ASSERT_GT(holders[0], 0);
+  for (int k = 1; k < kHolders; ++k) {
     const int before = LocksOn(path);
-    holder = StartIdleHolder(path, 0.6 * kHandOverPatience);
-    ASSERT_GT(holder, 0);
+    holders[k] = StartIdleHolder(path, 0.6 * kHandOverPatience);
+    ASSERT_GT(holders[k], 0);
     ASSERT_TRUE(WaitForLocksPast(path, before)) << "a holder never began to wait";
   }
+  ::close(gate[1]);
   {
     const auto start = Clock::now();
     const FileLock waiter(path, kHandOverPatience);
@@ -223,30 +238,18 @@ TEST_F(FileLockTest, HandOversWithoutAReplacementKeepAWaiterWaiting) {
 // fcntl — then computes for `work` seconds and ends, which gives the lock
 // up. Its id once it holds the lock.
 pid_t StartClassicHolder(const std::string& path, bool wholeFile, double work) {
-  int ready[2];
-  if (::pipe(ready) != 0) return -1;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(ready[0]);
-    ::alarm(240);
+  return testing::StartWhenReady([&](const std::function<bool()>& ready) {
     const int fd = ::open(path.c_str(), O_RDWR);
     struct flock first {};
     first.l_type = F_WRLCK;
     first.l_whence = SEEK_SET;
     first.l_len = 1;
     const bool locked = fd >= 0 && (wholeFile ? ::lockf(fd, F_LOCK, 0) == 0 : ::fcntl(fd, F_SETLK, &first) == 0);
-    if (!locked || ::write(ready[1], "+", 1) != 1) ::_exit(1);
+    if (!locked || !ready()) ::_exit(1);
     const auto until = Clock::now() + std::chrono::duration<double>(work);
     volatile unsigned long sum = 0;
     while (Clock::now() < until) sum = sum + 1;
-    ::_exit(0);
-  }
-  ::close(ready[1]);
-  char byte = 0;
-  const bool held = pid > 0 && ::read(ready[0], &byte, 1) == 1;
-  ::close(ready[0]);
-  if (pid > 0 && !held) testing::ChildEnd(pid);
-  return held ? pid : -1;
+  });
 }
 
 // A program of another kind that holds a classic lock of the collection is

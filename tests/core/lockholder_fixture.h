@@ -18,34 +18,46 @@
 
 namespace m8::testing {
 
-// Starts the holder and returns its id once it holds the lock of `path`;
-// -1 when it got none (it has ended then). Without `whileHeld` it holds the
-// lock until it is ended (kill and ChildEnd); with it, it runs `whileHeld`
-// with the lock held, gives the lock up and ends (exit code 0).
-inline pid_t StartLockHolder(const std::string& path, double patienceSeconds = 30,
-                             const std::function<void()>& whileHeld = {}) {
+// Starts `body` in a child process and returns the child's id once the
+// child has called the `ready` it is given (true when that went through);
+// -1 when the child ended first. The child ends when `body` returns (exit
+// code 0) or as `body` ends it; it is ended after four minutes at most.
+inline pid_t StartWhenReady(const std::function<void(const std::function<bool()>& ready)>& body) {
   int ready[2];
   if (::pipe(ready) != 0) return -1;
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(ready[0]);
     ::alarm(240);
-    FileLock lock(path, patienceSeconds);
-    if (!lock.held() || ::write(ready[1], "+", 1) != 1) ::_exit(1);
-    ::close(ready[1]);
-    if (!whileHeld) {
-      for (;;) ::pause();
-    }
-    whileHeld();
-    lock.Release();
+    body([&] {
+      const bool told = ::write(ready[1], "+", 1) == 1;
+      ::close(ready[1]);
+      return told;
+    });
     ::_exit(0);
   }
   ::close(ready[1]);
   char byte = 0;
-  const bool held = pid > 0 && ::read(ready[0], &byte, 1) == 1;
+  const bool started = pid > 0 && ::read(ready[0], &byte, 1) == 1;
   ::close(ready[0]);
-  if (pid > 0 && !held) ChildEnd(pid);
-  return held ? pid : -1;
+  if (pid > 0 && !started) ChildEnd(pid);
+  return started ? pid : -1;
+}
+
+// Starts the holder and returns its id once it holds the lock of `path`;
+// -1 when it got none (it has ended then). Without `whileHeld` it holds the
+// lock until it is ended (kill and ChildEnd); with it, it runs `whileHeld`
+// with the lock held, gives the lock up and ends (exit code 0).
+inline pid_t StartLockHolder(const std::string& path, double patienceSeconds = 30,
+                             const std::function<void()>& whileHeld = {}) {
+  return StartWhenReady([&](const std::function<bool()>& ready) {
+    FileLock lock(path, patienceSeconds);
+    if (!lock.held() || !ready()) ::_exit(1);
+    if (!whileHeld) {
+      for (;;) ::pause();
+    }
+    whileHeld();
+  });
 }
 
 // A save as a slow disk or a busy machine makes it: for `seconds` the new

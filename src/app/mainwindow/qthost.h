@@ -89,7 +89,7 @@ class QtHost : public Host {
   std::map<int, std::unique_ptr<QSoundEffect>> sounds_;
   std::function<double()> clock_;
   double held_ = 0.0;  // seconds the clock stood still
-  int waitPanel_ = 0;           // the status panel of a wait for another program (0: none)
+  int waitPanel_ = 0;         // the status panel of a wait for another program (0: none)
   QString statusBeforeWait_;  // what it showed before
 };
 
