@@ -2,6 +2,8 @@
 // other's read and replacement of it.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace m8 {
@@ -17,34 +19,47 @@ namespace m8 {
 // Programs take turns in the order they began to wait: a program that has
 // just given the lock up and wants it again comes after those that were
 // waiting meanwhile, and whoever gives up a file it replaced lets the ones
-// waiting reach the new file first. The patience counts from the last sign
-// that the other programs get on (the file replaced, or the lock given up):
-// a lock is given up as busy only when one program held it for all that
-// time. A waiting program that does not take its turn while the lock is
-// free (stopped) is passed after a moment; one that ends gives up its place
-// with its life, as one that ends while holding gives up the lock.
+// waiting reach the new file first. A waiting program that does not take
+// its turn while the lock is free (stopped) is passed after a moment; one
+// that ends gives up its place with its life, as one that ends while
+// holding gives up the lock.
+//
+// A wait is given up as busy only when the program holding the lock gets
+// nowhere for all of `patienceSeconds`: however long a holder that works
+// takes, its waiters wait. While a FileLock is held, its thread's work
+// shows to the waiters (a mark it moves on as long as the thread runs or
+// transfers data; a thread that is stopped, waits for a lock itself or
+// sleeps moves nothing). The lock passing on to another holder, the file
+// replaced and the lock given up count as work too. A program that holds a
+// classic lock (lockf, fcntl F_SETLK) on the file is waited for the same
+// way; its process working is its sign.
 //
 // A missing file is created empty to hold the lock, and taken away again by
 // Release while it is still empty and still under its name (nothing was
 // written). It works in every folder where the file can be written, a
 // folder its user may not list included. Where no lock can be had, nothing
-// is held and `failure` says why: the change must not go ahead. Where the
-// system keeps no locks at all, nothing is held, `busy` is false and
-// `failure` is empty.
+// is held and `failure` says why: the change must not go ahead.
+//
+// A FileLock is released by the thread that took it.
 class FileLock {
  public:
-  // Waits for the lock while another program holds it for at most
-  // `patienceSeconds` (see above).
-  explicit FileLock(const std::string& path, double patienceSeconds = 30);
+  // Waits for the lock while the program holding it works, or for at most
+  // `patienceSeconds` of its getting nowhere (see above). `waiting`, when
+  // given, is called again and again while the lock is not had (every few
+  // milliseconds): it lets a window repaint, and answers false when the wait
+  // is to stop (the lock is then given up as busy).
+  explicit FileLock(const std::string& path, double patienceSeconds = 30,
+                    const std::function<bool()>& waiting = {});
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
   bool held() const { return fd_ >= 0; }
-  // Another program held the lock for all the wait.
+  // Another program held the lock, and got nowhere for all the patience,
+  // or the wait was stopped.
   bool busy() const { return busy_; }
-  // Why no lock was had although no other program held it ("" when held,
-  // busy, or where the system keeps no locks).
+  // Why no lock was had although no other program held it ("" when held or
+  // busy).
   const std::string& failure() const { return failure_; }
   // The folder the locked file stands in (that of the file a link names).
   std::string folder() const;
@@ -53,11 +68,14 @@ class FileLock {
   void Release();
 
  private:
+  class Beat;  // shows the holding thread's work to the waiting programs
+
   std::string target_;
   int fd_ = -1;
   bool created_ = false;
   bool busy_ = false;
   std::string failure_;
+  std::unique_ptr<Beat> beat_;
 };
 
 }  // namespace m8

@@ -80,6 +80,11 @@ class Host {
   // Status bar panel 1..3.
   virtual void status(int /*panel*/, std::string_view /*text*/) {}
   virtual void progress(int /*value*/, int /*maximum*/) {}
+  // A wait for another program (that writes a file this one is to write),
+  // told again and again while it lasts: the status bar panel says `text`
+  // and the window repaints, taking no input meanwhile. An empty text ends
+  // the wait, and the panel shows again what it showed before.
+  virtual void waitingForOther(int /*panel*/, std::string_view /*text*/) {}
   virtual void setCommandEnabled(Command, bool) {}
   virtual void setCommandChecked(Command, bool) {}
   virtual void playSound(Sound) {}

@@ -3,14 +3,17 @@
 #include <QPushButton>
 #include <algorithm>
 #include <optional>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/dialogs/dlgpdn.h"
 #include "app/dialogs_fixture.h"
+#include "app/mainwindow/labelfit.h"
 #include "app/window_fixture.h"
 #include "core/files/gamefile.h"
 #include "core/files/pdn.h"
 #include "core/game/gamesetup.h"
+#include "core/lockholder_fixture.h"
 #include "core/rules/drawrules.h"
 #include "core/rules/movegen.h"
 
@@ -525,6 +528,33 @@ class FileCommandsTest : public QObject {
     w->DrawBoard(0);
     QCOMPARE(loaded, texts());
     QCOMPARE(loaded.size(), 12);  // four numbers along the bottom, eight up the side
+  }
+
+  // A collection another program holds: the save waits for it with the
+  // window going on (its timers run, it repaints), the status bar saying
+  // what it waits for, and then adds the game; the status bar shows again
+  // what it showed before.
+  void aSaveWaitingForAnotherProgramSaysSo() {
+    QTemporaryDir dir;
+    Boxes boxes;
+    QString chosen;
+    auto w = StartWithFiles(dir.path(), boxes, &chosen);
+    PlayOpening(w->state());
+    chosen = dir.path() + "/games.pdn";
+    WriteFile(chosen, "[White \"Smith\"]\r\n\r\n1. 11-15 *\r\n");
+    const QString before = FullText(w->statusPanel(1));
+    // Another program, in the middle of its save for a moment.
+    const pid_t holder = testing::StartLockHolder(chosen.toStdString(), 30, [] { ::sleep(2); });
+    QVERIFY(holder > 0);
+    QString shownMeanwhile;
+    QTimer::singleShot(300, w.get(), [&] { shownMeanwhile = FullText(w->statusPanel(1)); });
+    w->onSaveRequested();
+    QCOMPARE(testing::ChildEnd(holder), std::string("0"));
+    QCOMPARE(shownMeanwhile, QString("Waiting for another program to finish writing games.pdn..."));
+    QCOMPARE(FullText(w->statusPanel(1)), before);
+    QVERIFY(boxes.messages.isEmpty());
+    QCOMPARE(ReadFile(chosen).count("[White \""), 2);
+    QCOMPARE(w->state().Flow.Busy, 0);
   }
 
   void diagramIsWritten() {

@@ -6,10 +6,12 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -141,6 +143,138 @@ TEST_F(FileLockTest, AProgramThatEndsOrStopsKeepsNoOtherOut) {
   ::kill(stopped, SIGKILL);
   EXPECT_EQ(testing::ChildEnd(stopped), "ended by signal 9");
   EXPECT_EQ(Read("new.pdn"), "");
+}
+
+// How long the waiters of the tests below bear a holder that gets nowhere;
+// the holders that work take a few times as long.
+constexpr double kPatience = 1.5;
+
+// A holder that works is waited for however long it takes, here three times
+// the patience: it writes its new file a little at a time, as on a slow
+// disk, then replaces the file. The same holder stopped in the middle (a
+// debugger, Ctrl-Z) gets nowhere, and the waiter gives up after its
+// patience, the file as it was.
+TEST_F(FileLockTest, AWaiterWaitsForAHolderAtWorkAndNotForAStoppedOne) {
+  const std::string path = Path("club.pdn");
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "the holder stopped" : "the holder at work");
+    Write("club.pdn", "0");
+    const pid_t holder = testing::StartLockHolder(path, 30, [&] { testing::SlowSave(path, 3 * kPatience, "W"); });
+    ASSERT_GT(holder, 0);
+    if (stopped) ::kill(holder, SIGSTOP);
+    {
+      const FileLock waiter(path, kPatience);
+      EXPECT_EQ(waiter.held(), !stopped);
+      EXPECT_EQ(waiter.busy(), stopped);
+      EXPECT_EQ(waiter.failure(), "");
+      EXPECT_EQ(Read("club.pdn"), stopped ? "0" : "0W");
+    }
+    if (stopped) ::kill(holder, SIGKILL);
+    EXPECT_EQ(testing::ChildEnd(holder), stopped ? "ended by signal 9" : "0");
+  }
+}
+
+// A child process that waits for the lock of `path`, holds it for `hold`
+// seconds doing nothing, and gives it up leaving the file as it is (a save
+// refused after its read, or one that stops to ask the user). Exit code 0
+// when it had the lock.
+pid_t StartIdleHolder(const std::string& path, double hold) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  ::closefrom(3);
+  ::alarm(240);
+  FileLock lock(path, 120);
+  if (!lock.held()) ::_exit(1);
+  std::this_thread::sleep_for(std::chrono::duration<double>(hold));
+  ::_exit(0);
+}
+
+// Programs that each hold the lock for a while, doing nothing, and pass it
+// on to the next without replacing the file: each hand-over is progress,
+// so a program waiting behind all of them waits for much longer than its
+// patience, and gets the lock; however rarely it looks, the lock passing
+// from one to the next shows.
+TEST_F(FileLockTest, HandOversWithoutAReplacementKeepAWaiterWaiting) {
+  const std::string path = Path("club.pdn");
+  Write("club.pdn", "0");
+  // Each holds for more than half the patience: a waiter that misses one
+  // hand-over sees nothing for longer than its patience. The rest of the
+  // patience is the hand-over's margin on a busy machine.
+  constexpr double kHandOverPatience = 2 * kPatience;
+  constexpr int kHolders = 8;
+  pid_t holders[kHolders];
+  // The first holds the lock until all the others wait for it, then for as
+  // long as each of them.
+  int gate[2];
+  ASSERT_EQ(::pipe(gate), 0);
+  holders[0] = testing::StartLockHolder(path, 30, [&] {
+    ::close(gate[1]);
+    char byte;
+    while (::read(gate[0], &byte, 1) > 0) {
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(0.6 * kHandOverPatience));
+  });
+  ::close(gate[0]);
+  ASSERT_GT(holders[0], 0);
+  for (int k = 1; k < kHolders; ++k) {
+    const int before = LocksOn(path);
+    holders[k] = StartIdleHolder(path, 0.6 * kHandOverPatience);
+    ASSERT_GT(holders[k], 0);
+    ASSERT_TRUE(WaitForLocksPast(path, before)) << "a holder never began to wait";
+  }
+  ::close(gate[1]);
+  {
+    const auto start = Clock::now();
+    const FileLock waiter(path, kHandOverPatience);
+    EXPECT_TRUE(waiter.held()) << "given up after " << std::chrono::duration<double>(Clock::now() - start).count()
+                               << " s";
+  }
+  for (const pid_t holder : holders) EXPECT_EQ(testing::ChildEnd(holder), "0");
+  EXPECT_EQ(Read("club.pdn"), "0");
+}
+
+// A child process that holds a classic lock of the file (not of the open
+// file: of the process) — the whole file with lockf, or its first byte with
+// fcntl — then computes for `work` seconds and ends, which gives the lock
+// up. Its id once it holds the lock.
+pid_t StartClassicHolder(const std::string& path, bool wholeFile, double work) {
+  return testing::StartWhenReady([&](const std::function<bool()>& ready) {
+    const int fd = ::open(path.c_str(), O_RDWR);
+    struct flock first {};
+    first.l_type = F_WRLCK;
+    first.l_whence = SEEK_SET;
+    first.l_len = 1;
+    const bool locked = fd >= 0 && (wholeFile ? ::lockf(fd, F_LOCK, 0) == 0 : ::fcntl(fd, F_SETLK, &first) == 0);
+    if (!locked || !ready()) ::_exit(1);
+    const auto until = Clock::now() + std::chrono::duration<double>(work);
+    volatile unsigned long sum = 0;
+    while (Clock::now() < until) sum = sum + 1;
+  });
+}
+
+// A program of another kind that holds a classic lock of the collection is
+// waited for as any other: while it works, and until its patience is over
+// once it is stopped; it is never a reason to give up at once.
+TEST_F(FileLockTest, AClassicLockIsWaitedForAsAnyOther) {
+  const std::string path = Path("club.pdn");
+  Write("club.pdn", "0");
+  for (const bool wholeFile : {true, false}) {
+    for (const bool stopped : {false, true}) {
+      SCOPED_TRACE(std::string(wholeFile ? "lockf of the whole file" : "fcntl of the first byte") +
+                   (stopped ? ", the holder stopped" : ", the holder at work"));
+      const pid_t holder = StartClassicHolder(path, wholeFile, 3 * kPatience);
+      ASSERT_GT(holder, 0);
+      if (stopped) ::kill(holder, SIGSTOP);
+      {
+        const FileLock waiter(path, kPatience);
+        EXPECT_EQ(waiter.held(), !stopped);
+        EXPECT_EQ(waiter.busy(), stopped);
+        EXPECT_EQ(waiter.failure(), "");
+      }
+      if (stopped) ::kill(holder, SIGKILL);
+      EXPECT_EQ(testing::ChildEnd(holder), stopped ? "ended by signal 9" : "0");
+    }
+  }
 }
 
 }  // namespace

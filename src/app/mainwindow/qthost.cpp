@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "app/dialogs/screenfit.h"
+#include "app/mainwindow/labelfit.h"
 #include "app/mainwindow/mainwindow.h"
 #include "core/fileio.h"
 #include "core/version.h"
@@ -185,6 +186,22 @@ int QtHost::choose(std::string_view title, const std::vector<std::string>& choic
 void QtHost::status(int panel, std::string_view text) { window_.setStatusText(panel, Q(text)); }
 
 void QtHost::progress(int value, int maximum) { window_.setProgress(value, maximum); }
+
+void QtHost::waitingForOther(int panel, std::string_view text) {
+  if (text.empty()) {
+    if (waitPanel_ != 0) window_.setStatusText(waitPanel_, statusBeforeWait_);
+    waitPanel_ = 0;
+    return;
+  }
+  if (waitPanel_ == 0 && panel >= 1 && panel <= 3) {
+    waitPanel_ = panel;
+    statusBeforeWait_ = FullText(window_.statusPanel(panel));
+    window_.setStatusText(panel, Q(text));
+  }
+  // Repaints, timers and the session's end go through; a click, a key or a
+  // close of the window waits for the end of the wait.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 void QtHost::setCommandEnabled(Command c, bool enabled) { window_.setCommandEnabled(c, enabled); }
 

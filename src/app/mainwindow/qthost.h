@@ -54,6 +54,7 @@ class QtHost : public Host {
   int choose(std::string_view title, const std::vector<std::string>& choices) override;
   void status(int panel, std::string_view text) override;
   void progress(int value, int maximum) override;
+  void waitingForOther(int panel, std::string_view text) override;
   void setCommandEnabled(Command c, bool enabled) override;
   void setCommandChecked(Command c, bool checked) override;
   void playSound(Sound s) override;
@@ -88,6 +89,8 @@ class QtHost : public Host {
   std::map<int, std::unique_ptr<QSoundEffect>> sounds_;
   std::function<double()> clock_;
   double held_ = 0.0;  // seconds the clock stood still
+  int waitPanel_ = 0;         // the status panel of a wait for another program (0: none)
+  QString statusBeforeWait_;  // what it showed before
 };
 
 }  // namespace m8

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -100,8 +101,46 @@ PdnJoin JoinPdnGame(const std::string& title, const std::string& whole, const st
 // user was asked about it, before it gives up.
 constexpr int kPdnSaveRounds = 4;
 
-// How long a save waits while another program writes the same file.
+// How long a save waits while another program that writes the same file
+// gets nowhere (see FileLock).
 constexpr double kPdnLockPatienceSeconds = 10;
+
+// While a save waits for another program's save of the same file, the
+// window repaints and its status bar says so; the commands wait meanwhile
+// (the game is busy), and the end of the session stops the wait.
+class OtherProgramWait {
+ public:
+  OtherProgramWait(GameState& g, const std::string& title)
+      : g_(g), text_("Waiting for another program to finish writing " + title + "...") {}
+  ~OtherProgramWait() { End(); }
+  OtherProgramWait(const OtherProgramWait&) = delete;
+  OtherProgramWait& operator=(const OtherProgramWait&) = delete;
+
+  // One moment of the wait: false when it is to stop.
+  bool operator()() {
+    if (!shown_) {
+      shown_ = true;
+      busyBefore_ = g_.Flow.Busy;
+      g_.Flow.Busy = 1;
+      g_.P.StopRequest = 0;
+    }
+    g_.host->waitingForOther(g_.Skin.StatusPanel, text_);
+    return g_.P.StopRequest == 0;
+  }
+  // The wait is over: the window is as it was.
+  void End() {
+    if (!shown_) return;
+    shown_ = false;
+    g_.host->waitingForOther(g_.Skin.StatusPanel, "");
+    g_.Flow.Busy = busyBefore_;
+  }
+
+ private:
+  GameState& g_;
+  std::string text_;
+  bool shown_ = false;
+  int32_t busyBefore_ = 0;
+};
 
 // What one locked round of adding a game to a PDN file came to. Whatever
 // the user is to be told or asked is told or asked after the round, with
@@ -121,14 +160,23 @@ using PdnAgreement = std::optional<std::pair<std::string, std::string>>;
 // One round of AddPdnGame: the file is locked, read, joined by the game and
 // replaced, unless it must be converted first and the user has not agreed
 // to convert it as it is now.
-PdnRound AddPdnGameLocked(const std::string& path, const std::string& title, const std::string& game,
+PdnRound AddPdnGameLocked(GameState& g, const std::string& path, const std::string& title, const std::string& game,
                           const PdnAgreement& agreed) {
   using Kind = PdnRound::Kind;
-  const FileLock lock(path, kPdnLockPatienceSeconds);
+  OtherProgramWait waitShown(g, title);
+  const FileLock lock(path, kPdnLockPatienceSeconds, std::ref(waitShown));
+  waitShown.End();
   if (lock.busy())
     return PdnRound::Refused(title +
                              " is being written by another program, so the game is not added to it.\r\n"
                              "Try again when that program has finished.");
+  // A folder that is not there is the reason, not the lock.
+  if (std::error_code ec; !lock.failure().empty() && !std::filesystem::is_directory(lock.folder(), ec)) {
+    const bool there = std::filesystem::exists(lock.folder(), ec);
+    const std::string folder = "\"" + lock.folder() + "\"";
+    return PdnRound::Refused(title + " cannot be written.\r\n" +
+                             (there ? folder + " is not a folder." : "The folder " + folder + " does not exist."));
+  }
   if (!lock.failure().empty())
     return PdnRound::Refused(title + " cannot be locked against other programs' saves in the folder \"" +
                              lock.folder() + "\" (" + lock.failure() + "), so the game is not added to it.");
@@ -179,7 +227,7 @@ bool AddPdnGame(GameState& g, const std::string& path, const std::string& title)
   };
   PdnAgreement agreed;
   for (int round = 0; round < kPdnSaveRounds; ++round) {
-    PdnRound done = AddPdnGameLocked(path, title, game, agreed);
+    PdnRound done = AddPdnGameLocked(g, path, title, game, agreed);
     if (done.kind == PdnRound::Kind::Added) return true;
     if (done.kind == PdnRound::Kind::Refused) return refuse(done.text);
     if (!g.host->askYesNo("Confirmation", done.text +

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ class SharedCollectionTest : public testing::FilesTest {
       ::close(result[1]);
       return pid;
     }
-    ::alarm(240);
+    ::alarm(290);  // just short of the test's own time limit: a busy machine makes every save slow
     ::close(gate[1]);
     ::close(result[0]);
     ::close(stop[1]);
@@ -342,6 +343,100 @@ TEST_F(SharedCollectionTest, AFolderItsUserMayNotListKeepsEveryGame) {
       if (at != std::string::npos) {
         EXPECT_EQ(now.find(tag, at + 1), std::string::npos) << tag << " twice";
       }
+    }
+  }
+}
+
+// A save into a folder that is not there says so, and not that the file
+// cannot be locked: a name whose folder is missing, and one whose folder is
+// a file.
+TEST_F(SharedCollectionTest, ASaveIntoAFolderThatIsNotThereSaysSo) {
+  Write("plain", "a file, not a folder");
+  const struct {
+    const char* name;
+    std::string told;
+  } cases[] = {
+      {"nowhere/club.pdn", "The folder \"" + Path("nowhere") + "\" does not exist."},
+      {"plain/club.pdn", "\"" + Path("plain") + "\" is not a folder."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.messages.clear();
+    EXPECT_FALSE(SaveGame(g, Path(c.name), "club.pdn"));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "club.pdn cannot be written.\r\n" + c.told);
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("nowhere")));
+  EXPECT_EQ(Read("plain"), "a file, not a folder");
+}
+
+// A host that records what the window is told while a save waits for
+// another program, and ends the session (as a logout or a signal does)
+// after a number of moments of the wait, when given one.
+class WaitingHost : public testing::RecordingHost {
+ public:
+  explicit WaitingHost(GameState& g) : g_(g) {}
+  void waitingForOther(int panel, std::string_view text) override {
+    if (text.empty()) {
+      ++ends;
+      return;
+    }
+    ++moments;
+    panels.insert(panel);
+    texts.insert(std::string(text));
+    if (g_.Flow.Busy != 1) ++notBusy;
+    if (closeAfter > 0 && moments >= closeAfter) g_.P.StopRequest = 1;
+  }
+  int moments = 0, ends = 0, notBusy = 0;
+  int closeAfter = 0;
+  std::set<int> panels;
+  std::set<std::string> texts;
+
+ private:
+  GameState& g_;
+};
+
+// Another program's save that takes longer than a save's patience, since it
+// works all along (a slow disk, a busy machine): the save waits for it and
+// adds its game after it. Meanwhile the window repaints and says what it
+// waits for, the commands wait, and the end of the session ends the wait with
+// nothing added.
+TEST_F(SharedCollectionTest, ASaveWaitsForASlowSaveAndSaysSo) {
+  const std::string old = "[White \"Smith\"]\r\n\r\n1. 11-15 *\r\n";
+  const std::string slow = "\r\n[White \"Slow\"]\r\n\r\n1. 9-13 *\r\n";
+  const std::string path = Path("club.pdn");
+  g.Header.GameWhite = "Jones";
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "the session ended during the wait" : "the wait to its end");
+    Write("club.pdn", old);
+    // Longer than the ten seconds a save bears a holder that gets nowhere.
+    const pid_t holder = testing::StartLockHolder(path, 30, [&] { testing::SlowSave(path, 12, slow); });
+    ASSERT_GT(holder, 0);
+    WaitingHost waiting(g);
+    waiting.closeAfter = closed ? 20 : 0;
+    g.host = &waiting;
+    const bool added = SaveGame(g, path, "club.pdn");
+    g.host = &host;
+    EXPECT_EQ(added, !closed);
+    EXPECT_GE(waiting.moments, 20);
+    EXPECT_EQ(waiting.ends, 1);
+    EXPECT_EQ(waiting.notBusy, 0);
+    EXPECT_EQ(g.Flow.Busy, 0);
+    EXPECT_EQ(waiting.texts, std::set<std::string>{"Waiting for another program to finish writing club.pdn..."});
+    EXPECT_EQ(waiting.panels, std::set<int>{g.Skin.StatusPanel});
+    if (closed) {
+      ASSERT_EQ(waiting.messages.size(), 1u);
+      EXPECT_NE(waiting.messages[0].text.find("club.pdn is being written by another program"), std::string::npos)
+          << waiting.messages[0].text;
+      EXPECT_EQ(Read("club.pdn"), old);
+      ::kill(holder, SIGKILL);
+      EXPECT_EQ(testing::ChildEnd(holder), "ended by signal 9");
+    } else {
+      EXPECT_TRUE(waiting.messages.empty()) << waiting.messages[0].text;
+      const std::string now = Read("club.pdn");
+      ASSERT_EQ(now.substr(0, old.size() + slow.size()), old + slow);
+      EXPECT_NE(now.find("[White \"Jones\"]", old.size() + slow.size()), std::string::npos) << now;
+      EXPECT_EQ(testing::ChildEnd(holder), "0");
     }
   }
 }
