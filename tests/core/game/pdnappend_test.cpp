@@ -369,6 +369,7 @@ TEST_F(PdnAppendTest, AGameJoinsOnlyAsItsLettersInTheFilesOwnCodePage) {
       {"windows-1253", {"Γιώργος Παπαδόπουλος", "Νίκος Ζ."}, "Òscar Puig", "Smith"},
       {"ISO-8859-7", {"Γιώργος Παπαδόπουλος", "Νίκος Ζ."}, "Òscar Puig", "Smith"},
       {"ISO-8859-6", {"محمد علي", "أحمد حسن"}, "Jürgen Müller", "Smith"},
+      {"KOI8-R", {"Сергей", "Ян Б."}, "Ґалаган Їжак", "Smith"},
       {"KOI8-R", {"Ли Ю.", "Ким В."}, "Ґалаган Їжак", "Smith"},
       {"KOI8-R", {"Иванов С.", "Ким В."}, "Ґалаган Їжак", "Smith"},
       {"windows-1250", {"Ivan Kovačević", "Jürgen Müller"}, "Łukasz Żółć", "Smith", 3, "", false},
