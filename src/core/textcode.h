@@ -46,6 +46,13 @@ enum class CodePage {
   Koi8U,
   Cp866,     // DOS Cyrillic
   MacRoman,  // Western letters of older Macintosh programs
+  Cp437,     // DOS, United States
+  Cp850,     // DOS Western
+  Cp852,     // DOS Central European
+  Cp865,     // DOS Nordic
+  MacCentralEurope,
+  MacCyrillic,
+  Iso8859_16,  // South-Eastern European (Romanian)
   Count
 };
 
@@ -55,14 +62,23 @@ std::string_view CodePageName(CodePage page);
 // The name ICU's converters know the code page by ("windows-1251").
 std::string_view CodePageIcuName(CodePage page);
 
+// The name uchardet reports the code page by where it is neither of the
+// others ("MAC-CYRILLIC"), else "".
+std::string_view CodePageOtherName(CodePage page);
+
 // One-byte text to UTF-8. A byte the code page leaves unassigned stands for
-// the character of the same number, so that it is written back unchanged.
+// the character of the same number (or, where the page has that character
+// at another byte, a private-use one); no text is written in it.
 std::string CodePageToUtf8(std::string_view bytes, CodePage page);
 // The same, added to `out`.
 void AppendCodePageText(std::string& out, std::string_view bytes, CodePage page);
 
-// True when the code page has a byte for the character.
+// True when the code page assigns a byte to the character: a byte it leaves
+// unassigned holds nothing, whatever it is read as.
 bool CodePageHas(CodePage page, uint32_t code);
+
+// True when the code page assigns the byte a character.
+bool CodePageAssigns(CodePage page, unsigned char byte);
 
 // UTF-8 to one byte a character; a character the code page lacks (or a
 // broken sequence) becomes '?'.

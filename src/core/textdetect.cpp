@@ -4,6 +4,7 @@
 
 #include <unicode/ucsdet.h>
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 #include <uchardet/uchardet.h>
 
 #include <algorithm>
@@ -26,7 +27,7 @@ constexpr size_t kMaxSampleBytes = 64u << 10;
 
 // The words with letters beyond ASCII of a file of two or three players'
 // names: too few to tell a second language among them from a wrong reading.
-constexpr std::ptrdiff_t kFewNameWords = 6;
+constexpr size_t kFewNameWords = 6;
 
 // A detector's confidence (0..100) below which its choice is not taken as sure.
 constexpr int32_t kSureConfidence = 20;
@@ -124,7 +125,7 @@ CodePage PageOfDetectorName(std::string_view name) {
   if (same("ISO-8859-8-I")) return CodePage::Iso8859_8;
   for (int p = 0; p < static_cast<int>(CodePage::Count); ++p) {
     const auto page = static_cast<CodePage>(p);
-    if (page != CodePage::Latin1 && same(CodePageIcuName(page))) return page;
+    if (page != CodePage::Latin1 && (same(CodePageIcuName(page)) || same(CodePageOtherName(page)))) return page;
   }
   return CodePage::Count;
 }
@@ -190,15 +191,47 @@ CodePage SecondOpinion(std::string_view sample) {
   return page;
 }
 
-}  // namespace
+// ---- the steps of the detection ----------------------------------------------
 
-CodePageGuess DetectCodePage(std::string_view bytes) {
-  const std::string sample = HighWords(bytes);
+// Code pages seldom used for a collection (Nordic, Esperanto, Vietnamese,
+// and ISO-8859-16, whose Romanian letters with a comma below stand where
+// the Central European code pages that Romanian collections are mostly
+// written in have them with a cedilla): uchardet names them on a few
+// letters of Romanian or Albanian names.
+bool Seldom(CodePage page) {
+  return page == CodePage::Iso8859_3 || page == CodePage::Iso8859_4 || page == CodePage::Iso8859_10 ||
+         page == CodePage::Windows1258 || page == CodePage::Iso8859_16;
+}
+
+// The code pages of DOS and of older Macintosh programs, whose bytes are
+// letters and signs nearly all: they read most files as some letters, so
+// they stand for a file only where they read it more plausibly than every
+// other code page. (CP866, the Cyrillic one most DOS collections used,
+// weighs as the others do.)
+bool OldMachinePage(CodePage page) {
+  switch (page) {
+    case CodePage::MacRoman:
+    case CodePage::MacCentralEurope:
+    case CodePage::MacCyrillic:
+    case CodePage::Cp437:
+    case CodePage::Cp850:
+    case CodePage::Cp852:
+    case CodePage::Cp865: return true;
+    default: return false;
+  }
+}
+
+// Step 1: the readings weighed. The detector's, then those it does not weigh
+// (it knows no Baltic, DOS or Macintosh code page) or may rank low on a few
+// names; one that differs from a reading the detector weighs in a few
+// letters only takes a point less than that one. Then uchardet's, which
+// weighs the letters of more languages (Baltic, Hungarian, Romanian,
+// Hebrew) and reads short samples better: a seldom used code page it names
+// stands for its letters only when a common code page shows them alike
+// (ISO-8859-4 showing the "ņ" of ISO-8859-10 is no such one: "Logroņo" is
+// Spanish), and `second` is then that one.
+std::vector<Candidate> GatherCandidates(std::string_view sample, CodePage& second) {
   std::vector<Candidate> candidates = DetectorCandidates(sample);
-  // Readings the detector does not weigh (it knows no Baltic or DOS code
-  // page) or may rank low on a few names: checked by their words. One that
-  // differs from a reading the detector weighs in a few letters only takes
-  // a point less than that one.
   struct Extra {
     CodePage page, sibling;
   };
@@ -210,6 +243,10 @@ CodePageGuess DetectCodePage(std::string_view bytes) {
       {CodePage::Koi8U, CodePage::Koi8R},           {CodePage::Iso8859_2, CodePage::Windows1250},
       {CodePage::Iso8859_5, CodePage::Count},       {CodePage::Iso8859_13, CodePage::Windows1257},
       {CodePage::Iso8859_4, CodePage::Count},       {CodePage::MacRoman, CodePage::Count},
+      {CodePage::Iso8859_16, CodePage::Iso8859_2},  {CodePage::Cp437, CodePage::Count},
+      {CodePage::Cp850, CodePage::Count},           {CodePage::Cp852, CodePage::Count},
+      {CodePage::Cp865, CodePage::Count},           {CodePage::MacCentralEurope, CodePage::Count},
+      {CodePage::MacCyrillic, CodePage::Count},
   };
   auto find = [&candidates](CodePage page) {
     return std::find_if(candidates.begin(), candidates.end(), [page](const Candidate& c) { return c.page == page; });
@@ -219,26 +256,20 @@ CodePageGuess DetectCodePage(std::string_view bytes) {
     const auto sibling = find(extra.sibling);
     candidates.push_back({extra.page, sibling == candidates.end() ? 0 : std::max(0, sibling->confidence - 1)});
   }
-  // The second detector, uchardet, weighs the letters of more languages
-  // (Baltic, Hungarian, Romanian, Hebrew) and reads short samples better;
-  // its reading joins the candidates.
-  CodePage second = SecondOpinion(sample);
-  // A code page seldom used for a collection (Nordic, Esperanto, Vietnamese)
-  // that uchardet names on a few letters of Romanian or Albanian names stands
-  // for its letters only when a common code page shows them alike (ISO-8859-4
-  // showing the "ņ" of ISO-8859-10 is no such one: "Logroņo" is Spanish).
-  auto seldom = [](CodePage page) {
-    return page == CodePage::Iso8859_3 || page == CodePage::Iso8859_4 || page == CodePage::Iso8859_10 ||
-           page == CodePage::Windows1258;
-  };
-  if (seldom(second)) {
+  second = SecondOpinion(sample);
+  if (Seldom(second)) {
     const std::string rare = CodePageToUtf8(sample, second);
     const auto alike = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
-      return !seldom(c.page) && CodePageToUtf8(sample, c.page) == rare;
+      return !Seldom(c.page) && CodePageToUtf8(sample, c.page) == rare;
     });
     second = alike == candidates.end() ? CodePage::Count : alike->page;
   }
   if (second != CodePage::Count && find(second) == candidates.end()) candidates.push_back({second, 0});
+  return candidates;
+}
+
+// Step 2: what each reading shows, word by word.
+void WeighCandidates(std::string_view sample, std::vector<Candidate>& candidates) {
   for (Candidate& c : candidates) {
     c.shown = CodePageToUtf8(sample, c.page);
     const WordCounts words = CountWords(c.shown);
@@ -247,125 +278,279 @@ CodePageGuess DetectCodePage(std::string_view bytes) {
     c.names = words.names;
     c.alphabets = AlphabetsNeeded(c.shown);
   }
-  // ISO-8859-4 shows the letters of most bytes as Baltic ones: it stands only
-  // for a file whose every word it reads plausibly.
+}
+
+// Fewest implausible words, then fewest unlikely words, then most words
+// written as names are, then fewest alphabets. A word that begins or is
+// written as no name is ("NiccolÚ" for the Italian "Niccolò" in Mac Roman,
+// "“ilina" for the Slovak "Žilina" in ISO-8859-13) tells more than a second
+// language among the names: files mix players of neighbouring countries.
+bool Plausibler(const Candidate& a, const Candidate& b) {
+  if (a.bad != b.bad) return a.bad < b.bad;
+  if (a.unlikely != b.unlikely) return a.unlikely < b.unlikely;
+  return a.names != b.names ? a.names > b.names : a.alphabets < b.alphabets;
+}
+
+// Of two readings, the one more plausible, else the one the detector is
+// surer of, else the one with more words written as names, else the one
+// collections are more often written in.
+bool Likelier(const Candidate& a, const Candidate& b) {
+  if (Plausibler(a, b) || Plausibler(b, a)) return Plausibler(a, b);
+  if (a.confidence != b.confidence) return a.confidence > b.confidence;
+  if (a.names != b.names) return a.names > b.names;
+  return Preference(a.page) < Preference(b.page);
+}
+
+bool ShowsLetterBeyondAscii(const Candidate& c) {
+  const std::vector<uint32_t> codes = CodesOf(c.shown);
+  return std::any_of(codes.begin(), codes.end(), [](uint32_t code) { return code >= 0x80 && IsLetter(code); });
+}
+
+// Step 3: readings set aside. ISO-8859-4 shows the letters of most bytes as
+// Baltic ones: it stands only for a file whose every word it reads
+// plausibly. A DOS or Macintosh code page stands only for a file it shows
+// letters beyond ASCII of, every word plausible and none unlikely, and
+// reads more plausibly than every other code page (not for a file gathered
+// from files of two code pages, whose every reading shows some words
+// wrongly); the most plausible of those set aside is returned, for where it
+// reads as plausibly as the reading chosen, that one is not sure.
+std::optional<Candidate> SetAside(std::vector<Candidate>& candidates) {
   std::erase_if(candidates, [](const Candidate& c) { return c.page == CodePage::Iso8859_4 && c.bad > 0; });
-  // Fewest implausible words, then fewest unlikely words, then most words
-  // written as names are, then fewest alphabets, then ICU's confidence. A
-  // word that begins or is written as no name is ("NiccolÚ" for the Italian
-  // "Niccolò" in Mac Roman, "“ilina" for the Slovak "Žilina" in
-  // ISO-8859-13) tells more than a second language among the names: files
-  // mix players of neighbouring countries.
-  auto plausibler = [](const Candidate& a, const Candidate& b) {
-    if (a.bad != b.bad) return a.bad < b.bad;
-    if (a.unlikely != b.unlikely) return a.unlikely < b.unlikely;
-    return a.names != b.names ? a.names > b.names : a.alphabets < b.alphabets;
+  auto standsAlone = [&](const Candidate& old) {
+    return old.bad == 0 && old.unlikely == 0 && ShowsLetterBeyondAscii(old) && std::all_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
+             return OldMachinePage(c.page) || Plausibler(old, c);
+           });
   };
-  // Mac Roman, whose bytes are letters and signs nearly all, stands only for
-  // a file it shows accented letters of and reads more plausibly than every
-  // other code page; where it reads as plausibly as the reading chosen, that
-  // one is not sure.
-  std::optional<Candidate> macAlike;
-  const auto mac = find(CodePage::MacRoman);
-  if (mac != candidates.end() &&
-      (mac->alphabets == 0 || !std::all_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
-        return c.page == CodePage::MacRoman || plausibler(*mac, c);
-      }))) {
-    if (mac->alphabets > 0) macAlike = *mac;
-    candidates.erase(mac);
+  std::vector<bool> aside(candidates.size());
+  for (size_t i = 0; i < candidates.size(); ++i)
+    aside[i] = OldMachinePage(candidates[i].page) && !standsAlone(candidates[i]);
+  std::optional<Candidate> alike;
+  std::vector<Candidate> kept;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (!aside[i]) {
+      kept.push_back(std::move(candidates[i]));
+    } else if (ShowsLetterBeyondAscii(candidates[i]) && (!alike || Likelier(candidates[i], *alike))) {
+      alike = std::move(candidates[i]);
+    }
   }
-  auto likelier = [&](const Candidate& a, const Candidate& b) {
-    if (plausibler(a, b) || plausibler(b, a)) return plausibler(a, b);
-    if (a.confidence != b.confidence) return a.confidence > b.confidence;
-    if (a.names != b.names) return a.names > b.names;
-    return Preference(a.page) < Preference(b.page);
-  };
-  auto best = std::min_element(candidates.begin(), candidates.end(), likelier);
-  // ISO-8859-4, seldom used, does not win on fewer alphabets alone over the
-  // likeliest other reading where uchardet, which weighs it, names another
-  // one ("Iaēi Žilina" and "Krakķw" for the Romanian, Slovak and Polish
-  // "Iaşi Žilina" and "Kraków" of a Central European file), or where it
-  // shows no letter of its own, none that the Central European and Western
-  // code pages lack: "Gyõr Žilina" is the Hungarian and Slovak "Győr
-  // Žilina" of a Central European file, its letters theirs.
+  candidates = std::move(kept);
+  return alike;
+}
+
+// Step 4: the likeliest reading. ISO-8859-4, seldom used, does not win on
+// fewer alphabets alone over the likeliest other reading where uchardet,
+// which weighs it, names another one ("Iaēi Žilina" and "Krakķw" for the
+// Romanian, Slovak and Polish "Iaşi Žilina" and "Kraków" of a Central
+// European file), or where it shows no letter of its own, none that the
+// Central European and Western code pages lack: "Gyõr Žilina" is the
+// Hungarian and Slovak "Győr Žilina" of a Central European file, its
+// letters theirs.
+std::vector<Candidate>::const_iterator Likeliest(const std::vector<Candidate>& candidates, CodePage second) {
+  auto best = std::min_element(candidates.begin(), candidates.end(), Likelier);
   auto showsOwnLetter = [](const Candidate& c) {
     const std::vector<uint32_t> codes = CodesOf(c.shown);
     return std::any_of(codes.begin(), codes.end(), [&](uint32_t c) {
       return c >= 0x80 && IsLetter(c) && !CodePageHas(CodePage::Iso8859_2, c) && !CodePageHas(CodePage::Windows1252, c);
     });
   };
-  if (best->page == CodePage::Iso8859_4 && (second != CodePage::Count || !showsOwnLetter(*best))) {
+  if (best != candidates.end() && best->page == CodePage::Iso8859_4 &&
+      (second != CodePage::Count || !showsOwnLetter(*best))) {
     auto rival = candidates.end();
     for (auto c = candidates.begin(); c != candidates.end(); ++c)
-      if (c->page != CodePage::Iso8859_4 && (rival == candidates.end() || likelier(*c, *rival))) rival = c;
+      if (c->page != CodePage::Iso8859_4 && (rival == candidates.end() || Likelier(*c, *rival))) rival = c;
     if (rival != candidates.end() && rival->bad == best->bad && rival->unlikely == best->unlikely &&
         rival->names == best->names)
       best = rival;
   }
-  std::string shown = best->shown;
-  // Where the detectors disagree, uchardet's reading is taken when its words
-  // are as plausible: on short samples ICU leans on Western letters
-  // ("Szõke" for "Szőke") and knows no Baltic code page. But names are
-  // written with a capital and small letters: uchardet's Arabic for two
-  // Cyrillic letters ("ثو" for "Ли") does not win over a reading whose
-  // words are written so.
-  const auto other = find(second);
-  const bool agree = other != candidates.end() && other->shown == shown;
-  if (!agree && other != candidates.end() && !plausibler(*best, *other) && other->names >= best->names) {
-    best = other;
-    shown = best->shown;
+  return best;
+}
+
+// Step 5: where the detectors disagree, uchardet's reading is taken when its
+// words are as plausible: on short samples ICU leans on Western letters
+// ("Szõke" for "Szőke") and knows no Baltic code page. But names are
+// written with a capital and small letters: uchardet's Arabic for two
+// Cyrillic letters ("ثو" for "Ли") does not win over a reading whose words
+// are written so. Nor does its DOS or Macintosh reading win on no more
+// than that: it names Mac Central European for the Portuguese "Taça" of
+// a Mac Roman file, which reads as "Taća" just as well.
+std::vector<Candidate>::const_iterator WithSecondOpinion(const std::vector<Candidate>& candidates,
+                                                          std::vector<Candidate>::const_iterator best,
+                                                          CodePage second) {
+  const auto other = std::find_if(candidates.begin(), candidates.end(),
+                                  [second](const Candidate& c) { return c.page == second; });
+  if (other == candidates.end() || other->shown == best->shown) return best;
+  if (OldMachinePage(other->page) && !Plausibler(*other, *best)) return best;
+  return !Plausibler(*best, *other) && other->names >= best->names ? other : best;
+}
+
+// Distinct words of the sample (blank-separated), however often each stands.
+size_t DistinctWords(std::string_view sample) {
+  std::set<std::string_view> words;
+  for (size_t i = 0; i < sample.size();) {
+    size_t end = sample.find(' ', i);
+    if (end == std::string_view::npos) end = sample.size();
+    if (end > i) words.insert(sample.substr(i, end - i));
+    i = end + 1;
   }
-  // Sure only when both detectors agree on the reading chosen (uchardet
-  // names it, and ICU's first choice shows the same letters, or reads the
-  // words less plausibly, or there is none), its words all read plausibly,
-  // and either ICU is fairly confident of it or no other reading shows
-  // plausible words; and no other reading nearly as likely shows other
-  // letters.
+  return words.size();
+}
+
+// Step 6: whether the reading chosen is sure. Only when both detectors
+// agree on it (uchardet names it, and ICU's first choice shows the same
+// letters, or reads the words less plausibly, or there is none), its words
+// all read plausibly, and either ICU is fairly confident of it or no other
+// reading shows plausible words; and no other reading nearly as likely
+// shows other letters, nor one in accented Latin letters as plausible, nor
+// a close relative of it as plausible (in a file of a few names, one that
+// takes one language more); and no DOS or Macintosh reading set aside is as
+// plausible with other letters.
+bool IsSure(std::string_view sample, const std::vector<Candidate>& candidates, const Candidate& best,
+            CodePage second, const std::optional<Candidate>& oldAlike) {
+  const std::string& shown = best.shown;
+  const auto other = std::find_if(candidates.begin(), candidates.end(),
+                                  [second](const Candidate& c) { return c.page == second; });
   const auto icuFirst = std::find_if(candidates.begin(), candidates.end(), [](const Candidate& c) { return c.fromIcu; });
-  const bool icuAgrees = icuFirst == candidates.end() || plausibler(*best, *icuFirst) ||
-                         icuFirst->shown == shown;
+  const bool icuAgrees = icuFirst == candidates.end() || Plausibler(best, *icuFirst) || icuFirst->shown == shown;
   const bool secondAgrees = other != candidates.end() && other->shown == shown;
-  bool sure = secondAgrees && icuAgrees && best->bad == 0;
-  bool alone = true;  // no other reading shows plausible words
-  const bool fewNames = std::count(sample.begin(), sample.end(), ' ') <= kFewNameWords;
+  bool sure = secondAgrees && icuAgrees && best.bad == 0;
+  bool alone = true;  // no other reading shows plausible words, none unlikely but where this one does
+  const bool fewNames = DistinctWords(sample) <= kFewNameWords;
+  const std::vector<CodePage> relatives = CloseRelatives(best.page);
   for (const Candidate& c : candidates) {
-    if (c.page == best->page || c.shown == shown) continue;
-    if (c.bad == 0) alone = false;
-    if (c.bad <= best->bad && c.confidence * 2 >= best->confidence) sure = false;
-    // Nor is it sure where another reading in accented Latin letters is as
-    // plausible, however little the detectors weigh it: "Plzeò Noël" reads
-    // as well as "Plzeň Noël".
-    if (best->alphabets > 0 && c.alphabets > 0 && !plausibler(*best, c)) sure = false;
-    // Nor, in a file of a few names, where a code page collections are
-    // written in needs one alphabet more only: a Croatian and a German
-    // name, "Kovačević Müller", take two where their Western reading
-    // "Kovaèeviæ Müller" takes one.
-    if (fewNames && !seldom(c.page) && best->alphabets > 0 && c.alphabets > 0 &&
-        c.alphabets <= best->alphabets + 1 && c.bad <= best->bad && c.unlikely <= best->unlikely &&
-        c.names >= best->names)
+    if (c.page == best.page || c.shown == shown) continue;
+    if (c.bad == 0 && c.unlikely <= best.unlikely) alone = false;
+    if (c.bad <= best.bad && c.unlikely <= best.unlikely && c.confidence * 2 >= best.confidence) sure = false;
+    // "Plzeò Noël" reads as well as "Plzeň Noël", however little the
+    // detectors weigh it.
+    if (best.alphabets > 0 && c.alphabets > 0 && !Plausibler(best, c)) sure = false;
+    // Nor where a reading in other letters is as plausible: a name in
+    // capitals reads as Greek as well as Cyrillic ("ΡΕΠΓΕΙ" for "СЕРГЕЙ").
+    if (c.bad <= best.bad && !Plausibler(best, c) && ShowsLetterBeyondAscii(c)) sure = false;
+    // KOI8-U reads a Russian KOI8-R file as well, but for a letter or two.
+    if (std::find(relatives.begin(), relatives.end(), c.page) != relatives.end() && !Plausibler(best, c))
+      sure = false;
+    // A Croatian and a German name, "Kovačević Müller", take two alphabets
+    // where their Western reading "Kovaèeviæ Müller" takes one.
+    if (fewNames && !Seldom(c.page) && best.alphabets > 0 && c.alphabets > 0 &&
+        c.alphabets <= best.alphabets + 1 && c.bad <= best.bad && c.unlikely <= best.unlikely &&
+        c.names >= best.names)
       sure = false;
   }
-  if (best->confidence < kSureConfidence && !alone) sure = false;
-  if (macAlike && !plausibler(*best, *macAlike) && macAlike->shown != shown) sure = false;
-  // The rivals: the readings that show the same letters as the one chosen,
-  // which no byte tells apart; when unsure, every other reading as
-  // plausible; and when sure, every other reading in accented Latin letters
-  // as plausible but for the number of languages its letters take, for a
-  // second language among the names cannot be told from a wrong reading.
-  CodePageGuess guess{best->page, sure, {}};
-  auto rival = [&](const Candidate& c) {
-    if (c.page == best->page || c.bad > best->bad) return false;
-    return !sure || c.shown == shown ||
-           (best->alphabets > 0 && c.alphabets > 0 && c.unlikely <= best->unlikely && c.names >= best->names);
+  if (best.confidence < kSureConfidence && !alone) sure = false;
+  if (oldAlike && !Plausibler(best, *oldAlike) && oldAlike->shown != shown) sure = false;
+  // A reading that shows signs only, where another shows letters as
+  // plausible, is a guess: "Niccol• Cant—" may be the "Niccolò Cantù" of a
+  // DOS file.
+  if (!ShowsLetterBeyondAscii(best)) {
+    auto lettered = [&](const Candidate& c) { return c.bad <= best.bad && ShowsLetterBeyondAscii(c); };
+    if (std::any_of(candidates.begin(), candidates.end(), lettered) || (oldAlike && lettered(*oldAlike))) sure = false;
+  }
+  return sure;
+}
+
+// Step 7: the rivals: the readings that show the same letters as the one
+// chosen, which no byte tells apart; when unsure, every other reading as
+// plausible; and when sure, every other reading in accented Latin letters
+// as plausible but for the number of languages its letters take, for a
+// second language among the names cannot be told from a wrong reading.
+std::vector<CodePage> RivalsOf(const std::vector<Candidate>& candidates, const Candidate& best, bool sure) {
+  std::vector<CodePage> rivals;
+  for (const Candidate& c : candidates) {
+    if (c.page == best.page || c.bad > best.bad) continue;
+    if (!sure || c.shown == best.shown ||
+        (best.alphabets > 0 && c.alphabets > 0 && c.unlikely <= best.unlikely && c.names >= best.names))
+      rivals.push_back(c.page);
+  }
+  return rivals;
+}
+
+}  // namespace
+
+std::vector<CodePage> CloseRelatives(CodePage page) {
+  static const std::vector<std::vector<CodePage>> kFamilies = {
+      {CodePage::Koi8R, CodePage::Koi8U},
+      {CodePage::Windows1250, CodePage::Iso8859_2, CodePage::Iso8859_16},
+      {CodePage::Windows1253, CodePage::Iso8859_7},
+      {CodePage::Windows1257, CodePage::Iso8859_13, CodePage::Iso8859_4},
+      {CodePage::Windows1252, CodePage::Latin1, CodePage::Iso8859_15},
+      {CodePage::Windows1254, CodePage::Iso8859_9},
+      {CodePage::Windows1255, CodePage::Iso8859_8},
+      {CodePage::Windows1256, CodePage::Iso8859_6},
+      {CodePage::Cp437, CodePage::Cp850, CodePage::Cp865},
   };
-  for (const Candidate& c : candidates)
-    if (rival(c)) guess.rivals.push_back(c.page);
-  return guess;
+  std::vector<CodePage> out;
+  for (const auto& family : kFamilies)
+    if (std::find(family.begin(), family.end(), page) != family.end())
+      for (CodePage other : family)
+        if (other != page) out.push_back(other);
+  return out;
+}
+
+CodePageGuess DetectCodePage(std::string_view bytes) {
+  const std::string sample = HighWords(bytes);
+  CodePage second = CodePage::Count;
+  std::vector<Candidate> candidates = GatherCandidates(sample, second);
+  WeighCandidates(sample, candidates);
+  const std::optional<Candidate> oldAlike = SetAside(candidates);
+  if (candidates.empty()) return {};
+  const auto best = WithSecondOpinion(candidates, Likeliest(candidates, second), second);
+  const bool sure = IsSure(sample, candidates, *best, second, oldAlike);
+  return {best->page, sure, RivalsOf(candidates, *best, sure)};
+}
+
+namespace {
+
+// RuledOut on the words of a file with letters beyond ASCII (HighWords).
+bool RuledOutSample(std::string_view sample, CodePage page) {
+  for (char c : sample)
+    if (!CodePageAssigns(page, static_cast<unsigned char>(c))) return true;
+  for (size_t i = 0; i < sample.size();) {
+    size_t end = sample.find(' ', i);
+    if (end == std::string::npos) end = sample.size();
+    UScriptCode script = USCRIPT_COMMON;
+    for (uint32_t code : CodesOf(CodePageToUtf8(sample.substr(i, end - i), page))) {
+      if (u_charType(static_cast<UChar32>(code)) == U_CONTROL_CHAR) return true;
+      if (!IsLetter(code)) continue;
+      UErrorCode err = U_ZERO_ERROR;
+      const UScriptCode s = uscript_getScript(static_cast<UChar32>(code), &err);
+      if (s == USCRIPT_COMMON || s == USCRIPT_INHERITED) continue;
+      if (script != USCRIPT_COMMON && s != script) return true;
+      script = s;
+    }
+    i = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool RuledOut(std::string_view bytes, CodePage page) { return RuledOutSample(HighWords(bytes), page); }
+
+std::vector<CodePage> ReadingsToAgreeWith(const CodePageGuess& guess, std::string_view file) {
+  const std::string sample = HighWords(file);
+  const std::string shown = CodePageToUtf8(sample, guess.page);
+  std::vector<CodePage> readings = {guess.page};
+  auto add = [&](CodePage page) {
+    if (std::find(readings.begin(), readings.end(), page) == readings.end()) readings.push_back(page);
+  };
+  for (CodePage rival : guess.rivals) add(rival);
+  for (size_t i = 0; i < readings.size(); ++i)
+    for (CodePage relative : CloseRelatives(readings[i]))
+      if (!RuledOutSample(sample, relative)) add(relative);
+  for (int p = 0; p < static_cast<int>(CodePage::Count); ++p) {
+    const auto page = static_cast<CodePage>(p);
+    if (CodePageToUtf8(sample, page) == shown || (!guess.sure && !RuledOutSample(sample, page))) add(page);
+  }
+  return readings;
 }
 
 std::optional<std::string> BytesJoiningFile(std::string_view text, const CodePageGuess& guess, std::string_view file) {
-  std::vector<CodePage> readings = {guess.page};
-  readings.insert(readings.end(), guess.rivals.begin(), guess.rivals.end());
+  const std::vector<CodePage> readings = ReadingsToAgreeWith(guess, file);
+  // The readings a word of the file may have been shown or typed in: a
+  // player added again as the program showed him, or as his name is
+  // written in a plausible reading.
+  std::vector<CodePage> shownIn = {guess.page};
+  shownIn.insert(shownIn.end(), guess.rivals.begin(), guess.rivals.end());
   // The text cut into its words with letters beyond ASCII and what stands
   // between them; a word some plausible reading of the file shows with
   // other letters keeps the bytes it has in each reading, of which one must
@@ -388,14 +573,14 @@ std::optional<std::string> BytesJoiningFile(std::string_view text, const CodePag
     }
     if (FitsCodePage(word, guess.page)) {
       std::string bytes = Utf8ToCodePage(word, guess.page);
-      if (std::all_of(guess.rivals.begin(), guess.rivals.end(),
-                      [&](CodePage rival) { return CodePageToUtf8(bytes, rival) == word; })) {
+      if (std::all_of(readings.begin(), readings.end(),
+                      [&](CodePage reading) { return CodePageToUtf8(bytes, reading) == word; })) {
         pieces.push_back({std::move(bytes), {}});
         return;
       }
     }
     Piece piece;
-    for (CodePage page : readings)
+    for (CodePage page : shownIn)
       if (FitsCodePage(word, page)) {
         piece.ifInFile.push_back(Utf8ToCodePage(word, page));
         sought.insert(piece.ifInFile.back());

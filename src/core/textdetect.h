@@ -19,23 +19,25 @@ namespace m8 {
 // have bytes above ASCII; each candidate reading is then checked word by
 // word (a word mixing scripts, holding a sign among its letters, showing a
 // sign no text writes such as a spacing accent where Western text has its
-// "½", or accents that no one language writes together counts against it),
-// by words that begin or are written as no name is, by words written as
+// "½", accents that no one language writes together, or Greek and Cyrillic
+// words without the vowels of those languages, counts against it), by
+// words that begin or are written as no name is, by words written as
 // names are, and by how many languages its accented letters take. The most
-// plausible reading wins (ISO-8859-4 not on fewer languages alone where
-// uchardet names another reading or it shows no letter of its own);
+// plausible reading wins (a DOS or Macintosh code page only where it reads
+// more plausibly than every other; ISO-8859-4 not on fewer languages alone
+// where uchardet names another reading or it shows no letter of its own);
 // between readings alike in that, uchardet's where the detectors disagree
 // (a code page seldom used for collections, such as ISO-8859-10, only as
 // the reading of a common one that shows the same letters; and not where
 // its words lack the capital and small letters of names that the other
-// reading shows), else ICU's most confident (Mac Roman only where it reads
-// more plausibly than every other). Sure only when the detectors agree,
-// the reading passes the check with a fair confidence (or no other reading
-// passes it), and no other reading nearly as likely, nor one in accented
-// Latin letters as plausible, passes it too (in a file of a few names, one
-// that takes one language more). `rivals` holds the other readings that
-// pass the check as well as the chosen one, sure or not. A result written
-// with a sign ("½-½") counts for the code pages that show that sign there.
+// reading shows), else ICU's most confident. Sure only when the detectors
+// agree, the reading passes the check with a fair confidence (or no other
+// reading passes it), and no other reading nearly as likely, nor one in
+// other letters as plausible, nor a close relative as plausible, passes it
+// too (in a file of a few distinct names, one that takes one language
+// more). `rivals` holds the other readings that pass the check as well as
+// the chosen one, sure or not. A result written with a sign ("½-½") counts
+// for the code pages that show that sign there.
 struct CodePageGuess {
   CodePage page = CodePage::Windows1252;
   bool sure = false;
@@ -43,13 +45,35 @@ struct CodePageGuess {
 };
 CodePageGuess DetectCodePage(std::string_view bytes);
 
+// The code pages so close to this one that a reading of a few names seldom
+// tells them apart (KOI8-R and KOI8-U; Windows-1250, ISO-8859-2 and
+// ISO-8859-16; Windows-1253 and ISO-8859-7; Windows-1257, ISO-8859-13 and
+// ISO-8859-4; the Western, Turkish, Hebrew and Arabic ones with their ISO
+// twins; the Western DOS ones).
+std::vector<CodePage> CloseRelatives(CodePage page);
+
+// True when the bytes cannot be text in the code page: it leaves one of
+// them unassigned, or reads one as a control character, or a word of them
+// as letters of two scripts. Whether its words look like a language is no
+// such evidence.
+bool RuledOut(std::string_view bytes, CodePage page);
+
+// The readings of a one-byte file (`file`, its bytes) that a game added to
+// it must show as written: the guessed code page, its rivals and the close
+// relatives of each, every code page that shows the file's letters alike
+// (no byte of it tells them apart), and where the guess is unsure, every
+// code page the program knows that the file's bytes do not rule out.
+std::vector<CodePage> ReadingsToAgreeWith(const CodePageGuess& guess, std::string_view file);
+
 // The bytes in which a UTF-8 text joins a one-byte file (`file`, its bytes)
 // of the guessed code page without a question, however sure the guess; or
 // nothing when the user must be asked. Each word of the text with letters
-// beyond ASCII goes in as its bytes in the code page when every rival
-// reading shows them alike, else as its bytes in a plausible reading (the
-// code page's, else a rival's) that stand in the file already as a word:
-// a player added again reads as the file's readers read him before.
+// beyond ASCII goes in as its bytes in the code page when every reading it
+// must agree with (ReadingsToAgreeWith) shows them alike, else as its bytes
+// in the guessed code page or a rival that stand in the file already as a
+// word: a player added again, as the program showed him or as his name is
+// written, reads as the file's readers read him before. A letter
+// the code page assigns no byte fits none.
 std::optional<std::string> BytesJoiningFile(std::string_view text, const CodePageGuess& guess, std::string_view file);
 
 // The bytes of a file another program wrote (PDN) to UTF-8, read as one part

@@ -98,24 +98,71 @@ bool OddSign(uint32_t c) {
   return (cat & (U_GC_SK_MASK | U_GC_CC_MASK | U_GC_CO_MASK | U_GC_CN_MASK)) != 0;
 }
 
-// Greek words of more than one syllable carry an accent, and words of one
-// vowel none; Cyrillic letters read as Greek ones seldom do so ("ίν" for
-// "Ян"). A word in capitals is taken as it is.
-bool PlausibleGreek(const std::vector<uint32_t>& word) {
-  static const std::vector<uint32_t> accented = CodesOf("άέήίόύώΐΰ");
-  static const std::vector<uint32_t> vowels = CodesOf("αεηιουωϊϋάέήίόύώΐΰ");
+// Letters are spoken with vowels: a word of four letters or more (not
+// written in capitals, as abbreviations are) has at least one vowel in
+// every `per` letters. Greek and Cyrillic letters read as each other's
+// seldom do: "Кубок" in Windows-1251 reads as Greek "Κσαξκ", and the Greek
+// "Νικος" read as Cyrillic is "Нйкпт".
+bool Voiced(const std::vector<uint32_t>& word, const std::vector<uint32_t>& vowels, int per) {
   int letters = 0, vowelCount = 0;
-  bool lower = false, accent = false;
+  bool lower = false;
   for (uint32_t c : word) {
     if (!IsLetter(c)) continue;
     ++letters;
     lower = lower || u_islower(static_cast<UChar32>(c));
     const auto l = static_cast<uint32_t>(u_tolower(static_cast<UChar32>(c)));
-    accent = accent || std::find(accented.begin(), accented.end(), l) != accented.end();
     vowelCount += std::find(vowels.begin(), vowels.end(), l) != vowels.end() ? 1 : 0;
   }
+  return letters < 4 || !lower || vowelCount * per >= letters;
+}
+
+// Greek words of more than one syllable carry an accent, and words of one
+// vowel none; Cyrillic letters read as Greek ones seldom do so ("ίν" for
+// "Ян"). Much Greek is typed without accents ("Νικος Παπαδοπουλος"): such a
+// word has the vowels of Greek, and its final sigma at the end only. A word
+// in capitals is taken as it is.
+bool PlausibleGreek(const std::vector<uint32_t>& word) {
+  static const std::vector<uint32_t> accented = CodesOf("άέήίόύώΐΰ");
+  static const std::vector<uint32_t> vowels = CodesOf("αεηιουωϊϋάέήίόύώΐΰ");
+  int letters = 0, vowelCount = 0;
+  bool accent = false;
+  for (size_t k = 0; k < word.size(); ++k) {
+    const uint32_t c = word[k];
+    if (!IsLetter(c)) continue;
+    ++letters;
+    const auto l = static_cast<uint32_t>(u_tolower(static_cast<UChar32>(c)));
+    accent = accent || std::find(accented.begin(), accented.end(), l) != accented.end();
+    vowelCount += std::find(vowels.begin(), vowels.end(), l) != vowels.end() ? 1 : 0;
+    if (c == 0x03C2 && k + 1 < word.size() && IsLetter(word[k + 1])) return false;  // "ς" inside a word
+  }
   if (accent) return letters < 2 || vowelCount > 1;
-  return letters < 4 || !lower;
+  return Voiced(word, vowels, 4);
+}
+
+// A Greek word of several syllables typed without its accent ("Νικος"),
+// as informal Greek is: plausible, but less likely than a reading whose
+// words are written in full (Cyrillic letters read as Greek ones are often
+// so).
+bool UnaccentedGreek(const std::vector<uint32_t>& word) {
+  static const std::vector<uint32_t> accented = CodesOf("άέήίόύώΐΰ");
+  int letters = 0;
+  bool lower = false;
+  for (uint32_t c : word) {
+    if (!IsLetter(c)) continue;
+    UErrorCode err = U_ZERO_ERROR;
+    if (uscript_getScript(static_cast<UChar32>(c), &err) != USCRIPT_GREEK) return false;
+    ++letters;
+    lower = lower || u_islower(static_cast<UChar32>(c));
+    const auto l = static_cast<uint32_t>(u_tolower(static_cast<UChar32>(c)));
+    if (std::find(accented.begin(), accented.end(), l) != accented.end()) return false;
+  }
+  return letters >= 4 && lower;
+}
+
+// Cyrillic words have vowels as any other.
+bool PlausibleCyrillic(const std::vector<uint32_t>& word) {
+  static const std::vector<uint32_t> vowels = CodesOf("аеёиоуыэюяіїєўъ");
+  return Voiced(word, vowels, 5);
 }
 
 // Marks that may stand right before the first letter of a word: opening
@@ -124,6 +171,15 @@ bool OpensWord(uint32_t c) {
   static const std::vector<uint32_t> opening = CodesOf("„“‘‚«‹¿¡–—'\"(");
   if (std::find(opening.begin(), opening.end(), c) != opening.end()) return true;
   return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_PS_MASK | U_GC_PD_MASK | U_GC_Z_MASK)) != 0;
+}
+
+// Marks that may stand right after the last letter of a word: closing
+// quotes and brackets, the marks that end a clause, and the signs a word may
+// carry (FollowsLetter).
+bool ClosesWord(uint32_t c) {
+  static const std::vector<uint32_t> closing = CodesOf("…’”»›¹²³°®™");
+  if (std::find(closing.begin(), closing.end(), c) != closing.end()) return true;
+  return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_PE_MASK | U_GC_PF_MASK | U_GC_PI_MASK | U_GC_Z_MASK)) != 0;
 }
 
 // Marks that may stand between two letters of a word.
@@ -189,6 +245,7 @@ bool PlausibleWord(const std::vector<uint32_t>& word) {
     for (size_t k = 1; k < word.size(); ++k)
       if (u_islower(static_cast<UChar32>(word[k - 1])) && u_isupper(static_cast<UChar32>(word[k]))) return false;
   if (script == USCRIPT_GREEK) return PlausibleGreek(word);
+  if (script == USCRIPT_CYRILLIC) return PlausibleCyrillic(word);
   // No word begins with eth, the one language that writes it (Icelandic)
   // included: "Ðiauliai" is a Baltic "Šiauliai" read as Western.
   const auto first = std::find_if(word.begin(), word.end(), IsLetter);
@@ -227,7 +284,25 @@ WordCounts CountWords(std::string_view text) {
       for (auto at = first + 1; at != word.end() && !capitalInside; ++at)
         capitalInside = *at >= 0x80 && u_isupper(static_cast<UChar32>(*at)) &&
                         (lower(*(at - 1)) || (at + 1 != word.end() && lower(*(at + 1))));
-      counts.unlikely += AccentedKey(*first) == 0xFD || thornInside || capitalInside ? 1 : 0;
+      // Nor an accented small letter between capitals ("GšNTHER" and
+      // "SťREN" are the DOS "GÜNTHER" and "SØREN" read as Central European).
+      auto upper = [](uint32_t c) { return u_isupper(static_cast<UChar32>(c)) != 0; };
+      for (auto at = first + 1; at + 1 < word.end() && !capitalInside; ++at)
+        capitalInside = *at >= 0x80 && lower(*at) && upper(*(at - 1)) && upper(*(at + 1));
+      // Nor is a name written with a dash or a sign such as "•" or "†" right
+      // after its letters: "Niccol• Cant—" is the Italian "Niccolò Cantù"
+      // of a DOS file read as Western.
+      bool signAfter = false;
+      for (auto at = first + 1; at != word.end() && !signAfter; ++at)
+        signAfter = IsLetter(*(at - 1)) && *at >= 0x80 && !IsLetter(*at) && !ClosesWord(*at);
+      // No Cyrillic name begins with a hard or soft sign or "ы": "Ъѓсюъ" is
+      // the Russian "Кубок" of a Windows-1251 file read as ISO-8859-5.
+      const uint32_t firstSmall = static_cast<uint32_t>(u_tolower(static_cast<UChar32>(*first)));
+      const bool signFirst = firstSmall == 0x44A || firstSmall == 0x44B || firstSmall == 0x44C;
+      counts.unlikely += AccentedKey(*first) == 0xFD || thornInside || capitalInside || signAfter || signFirst ||
+                                 UnaccentedGreek(word)
+                             ? 1
+                             : 0;
       const bool small = std::all_of(first + 1, word.end(), [](uint32_t c) {
         return !IsLetter(c) || u_islower(static_cast<UChar32>(c));
       });

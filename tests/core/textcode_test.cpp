@@ -1,5 +1,6 @@
 #include "core/textcode.h"
 #include "core/textdetect.h"
+#include "core/textwords.h"
 #include "core/icubytes_fixture.h"
 #include "core/neighbournames_fixture.h"
 
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,20 +68,56 @@ TEST(TextCode, ForeignTextIsWindows1251WhenItsLettersFormWords) {
   EXPECT_EQ(DecodeText("\xD5\xEE\xE4"), "\xC3\x95\xC3\xAE\xC3\xA4");
 }
 
-TEST(TextCode, WindowsCodePageBytesGoBothWays) {
-  for (int p = 0; p < static_cast<int>(CodePage::Count); ++p)
+// Every byte of every code page reads as the character a second reader
+// (ICU's converter, or iconv where this ICU has none) gives it, and that
+// character is written back as the byte. A byte the code page leaves
+// unassigned reads as something, but nothing is written as it: "Ò" does not
+// fit Windows-1253, whose D2 is a hole, nor "ü" ISO-8859-6.
+TEST(TextCode, CodePageBytesGoBothWaysWhereThePageAssignsThem) {
+  std::set<uint32_t> seen;
+  for (int p = 0; p < static_cast<int>(CodePage::Count); ++p) {
+    const auto page = static_cast<CodePage>(p);
+    const std::string name(CodePageIcuName(page));
     for (int b = 0x80; b <= 0xFF; ++b) {
-      const auto page = static_cast<CodePage>(p);
       const std::string byte(1, static_cast<char>(b));
+      const std::string reference = IcuText(byte, name.c_str());
+      const bool assigned = !reference.empty() && reference != "\xEF\xBF\xBD" && reference != "\x1A";
       const std::string text = CodePageToUtf8(byte, page);
-      EXPECT_TRUE(FitsCodePage(text, page)) << b;
-      EXPECT_EQ(Utf8ToCodePage(text, page), byte) << CodePageName(page) << " " << b;
+      SCOPED_TRACE(name + " byte " + std::to_string(b));
+      EXPECT_EQ(CodePageAssigns(page, static_cast<unsigned char>(b)), assigned);
+      for (uint32_t code : CodesOf(text)) seen.insert(code);
+      if (!assigned) {
+        EXPECT_FALSE(FitsCodePage(text, page)) << text;
+        EXPECT_EQ(Utf8ToCodePage(text, page), "?");
+        continue;
+      }
+      EXPECT_EQ(text, reference);
+      EXPECT_TRUE(FitsCodePage(text, page));
+      EXPECT_EQ(Utf8ToCodePage(text, page), byte);
     }
+  }
+  // Whether a character fits, as the second reader writes it: every
+  // character some code page reads, in every code page.
+  for (int p = 0; p < static_cast<int>(CodePage::Count); ++p) {
+    const auto page = static_cast<CodePage>(p);
+    const std::string name(CodePageIcuName(page));
+    for (uint32_t code : seen) {
+      std::string text;
+      text += code < 0x800 ? static_cast<char>(0xC0 | (code >> 6)) : static_cast<char>(0xE0 | (code >> 12));
+      if (code >= 0x800) text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+      EXPECT_EQ(FitsCodePage(text, page), !ExactBytes(text, name.c_str()).empty()) << name << " U+" << std::hex << code;
+    }
+  }
   EXPECT_EQ(CodePageToUtf8("\x8A\x9C\xE9", CodePage::Windows1252), "\xC5\xA0\xC5\x93\xC3\xA9");  // Šœé
   EXPECT_EQ(CodePageToUtf8("\x88\xC0\xFF", CodePage::Windows1251), "\xE2\x82\xAC\xD0\x90\xD1\x8F");  // €Ая
   EXPECT_TRUE(FitsCodePage("\xE2\x82\xAC", CodePage::Windows1251));
   EXPECT_FALSE(FitsCodePage("J\xC3\xBCrgen", CodePage::Windows1251));  // ü is not in it
   EXPECT_EQ(Utf8ToCodePage("J\xC3\xBC\xD0\xAF", CodePage::Windows1251), "J?\xDF");
+  EXPECT_FALSE(FitsCodePage("Òscar", CodePage::Windows1253));
+  EXPECT_FALSE(FitsCodePage("Òscar", CodePage::Iso8859_7));
+  EXPECT_FALSE(FitsCodePage("Jürgen", CodePage::Iso8859_6));
+  EXPECT_EQ(Utf8ToCodePage("Ștefan Țiriac", CodePage::Iso8859_16), "\xAAtefan \xDEiriac");
 }
 
 // Letters whose bytes differ between code pages of one script.
@@ -395,6 +433,7 @@ TEST(TextCode, AResultSignCountsForTheCodePagesThatShowIt) {
 // a Western one, in each code page that holds both, none is read with
 // other letters than were written and taken as sure: the Western reading
 // takes one alphabet where the written one takes two, and so ranks first.
+// A small match file, the same two players over several games, is as short.
 TEST(TextCode, NoShortFileOfNeighbouringNamesIsSureOfAWrongReading) {
   int files = 0;
   for (const NeighbourNames& group : NeighbourFiles())
@@ -402,18 +441,20 @@ TEST(TextCode, NoShortFileOfNeighbouringNamesIsSureOfAWrongReading) {
       for (const std::string& east : group.east)
         for (const std::string& west : group.west)
           for (const std::vector<std::string>& names :
-               std::vector<std::vector<std::string>>{{"Open", east, west}, {"Open", west, east}}) {
-            const std::string text = PdnOf(names);
+               std::vector<std::vector<std::string>>{{"Open", east, west}, {"Open", west, east}})
+            for (int games : {1, 4, 20}) {
+            std::string text;
+            for (int n = 0; n < games; ++n) text += PdnOf(names);
             const std::string bytes = IcuBytes(text, page);
             if (IcuText(bytes, page) != text || IsValidUtf8(bytes)) continue;  // a letter the page lacks
             ++files;
             const CodePageGuess guess = DetectCodePage(bytes);
             if (DecodeForeignText(bytes) != text) {
-              EXPECT_FALSE(guess.sure) << page << " " << names[1] << " / " << names[2] << " read as "
-                                       << CodePageName(guess.page) << ": " << DecodeForeignText(bytes);
+              EXPECT_FALSE(guess.sure) << page << " " << names[1] << " / " << names[2] << " in " << games
+                                       << " games read as " << CodePageName(guess.page);
             }
           }
-  EXPECT_GT(files, 100);
+  EXPECT_GT(files, 300);
 }
 
 }  // namespace

@@ -246,6 +246,31 @@ TEST_F(PdnReadingTool, ShowsEncodingAndTags) {
   markedExpected[3] = "  [Event \"Open\"]";
   markedExpected[6] = marked.size() > 6 ? marked[6] : "";
   EXPECT_EQ(marked, markedExpected);
+
+  // Files of DOS and older Macintosh programs, and of Romanian ones, are
+  // read in their code pages, which the tool names.
+  const struct {
+    const char* page;  // ICU's name (iconv's where ICU has none)
+    std::string event, white, black;
+    const char* shown;
+  } pages[] = {
+      {"IBM850", "Ángel Núñez", "Hélène Brière", "Jürgen Müller", "CP850"},
+      {"IBM852", "Open", "Łukasz Żółć", "Jiří Kříž", "CP852"},
+      {"x-mac-centraleurroman", "Open", "Łukasz Żółć", "Jiří Kříž", "Mac Central European"},
+      {"x-mac-cyrillic", "Open", "Сергей Иванов", "Фёдор Щукин", "Mac Cyrillic"},
+      {"ISO-8859-16", "Open", "Łukasz Śliwa", "Ștefan Mureșan", "ISO-8859-16"},
+  };
+  for (const auto& c : pages) {
+    SCOPED_TRACE(c.page);
+    const auto lines = run(IcuBytes("[Event \"" + c.event + "\"]\r\n[White \"" + c.white + "\"]\r\n[Black \"" +
+                                    c.black + "\"]\r\n\r\n1. 11-15 *\r\n",
+                                    c.page));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], std::string("encoding ") + c.shown);
+    EXPECT_EQ(lines[2], "  [Event \"" + c.event + "\"]");
+    EXPECT_EQ(lines[3], "  [White \"" + c.white + "\"]");
+    EXPECT_EQ(lines[4], "  [Black \"" + c.black + "\"]");
+  }
 }
 
 }  // namespace

@@ -14,42 +14,11 @@
 #include "core/textdetect.h"
 #include "core/files_fixture.h"
 #include "core/icubytes_fixture.h"
+#include "core/game/pdnappend_fixture.h"
 #include "core/neighbournames_fixture.h"
 
 namespace m8 {
 namespace {
-
-class PdnAppendTest : public testing::FilesTest {
- protected:
-  void SetUp() override {
-    FilesTest::SetUp();
-    std::filesystem::create_directory_symlink(std::string(M8_DATA_DIR) + "/variants", folder / "variants");
-    InitGame(g);
-  }
-
-  // Saves a game between `white` and `black` to club.pdn, the question
-  // answered with `convert`.
-  bool Add(const std::string& white, const std::string& black, bool convert) {
-    g.Header.GameWhite = white;
-    g.Header.GameBlack = black;
-    host.answer = convert;
-    host.questions.clear();
-    return SaveGame(g, Path("club.pdn"), "club.pdn");
-  }
-
-  // The players of every game of club.pdn as the chooser lists them.
-  std::vector<std::string> Players() {
-    PdnFile file;
-    FileProblem p;
-    EXPECT_TRUE(ReadPdnFile(Read("club.pdn"), "club.pdn", file, p)) << p.text;
-    std::vector<std::string> out;
-    for (const auto& game : file.games) {
-      out.push_back(game.tags.White);
-      out.push_back(game.tags.Black);
-    }
-    return out;
-  }
-};
 
 // One file a row in its code page and a game added to it: the game joins
 // the file in that code page when its names fit (the old bytes kept, no
@@ -372,6 +341,77 @@ TEST_F(PdnAppendTest, NoGameJoinsAFileAsOtherLettersOfItsCodePage) {
         }
   EXPECT_GT(files, 50);
   EXPECT_GT(asked, 0);
+}
+
+// Files whose code page the reading may not be sure of, or took for
+// another before: DOS club files (one ending in its end-of-file mark), Greek
+// typed without accents, a Greek file offered a letter its code page has a
+// hole for, an Arabic one offered Western letters, a KOI8-R file offered
+// Ukrainian letters, a match of two players over many games, and files in
+// the Macintosh code pages and ISO-8859-16. Each reads as written, and a
+// game added with the question answered No either asks or goes in as bytes
+// that the file's own code page (a second reader) shows as typed.
+TEST_F(PdnAppendTest, AGameJoinsOnlyAsItsLettersInTheFilesOwnCodePage) {
+  struct Case {
+    const char* page;  // ICU's name (iconv's where ICU has none)
+    std::vector<std::string> old;  // white and black of each game in the file
+    std::string white, black;      // the game added
+    int games = 1;                 // how often the file holds the old games
+    std::string marks = "";        // what ends the file
+    bool shownRight = true;        // else it may be shown otherwise, but not for sure
+  } cases[] = {
+      {"IBM850", {"Jürgen Müller", "Hélène Brière"}, "Günther Weiß", "Cécile Dupré"},
+      {"IBM437", {"Jürgen Müller", "Hélène Brière"}, "Günther Weiß", "Cécile Dupré", 1, "\x1A"},
+      {"IBM865", {"Jürgen Müller", "Søren Kjær"}, "Günther Weiß", "Cécile Dupré"},
+      {"IBM852", {"Jürgen Müller", "Jiří Kříž"}, "Günther Weiß", "Łukasz Żółć"},
+      {"windows-1253", {"Νικος Παπαδοπουλος", "Γιωργος Ζαχαριου"}, "Иван Петров", "Smith"},
+      {"ISO-8859-7", {"Νικος Παπαδοπουλος", "Γιωργος Ζαχαριου"}, "Ανδρέας", "Smith"},
+      {"windows-1253", {"Γιώργος Παπαδόπουλος", "Νίκος Ζ."}, "Òscar Puig", "Smith"},
+      {"ISO-8859-7", {"Γιώργος Παπαδόπουλος", "Νίκος Ζ."}, "Òscar Puig", "Smith"},
+      {"ISO-8859-6", {"محمد علي", "أحمد حسن"}, "Jürgen Müller", "Smith"},
+      {"KOI8-R", {"Сергей", "Ян Б."}, "Ґалаган Їжак", "Smith"},
+      {"KOI8-R", {"Ли Ю.", "Ким В."}, "Ґалаган Їжак", "Smith"},
+      {"KOI8-R", {"Иванов С.", "Ким В."}, "Ґалаган Їжак", "Smith"},
+      {"windows-1250", {"Ivan Kovačević", "Jürgen Müller"}, "Łukasz Żółć", "Smith", 3, "", false},
+      {"windows-1250", {"Ivan Kovačević", "Jürgen Müller"}, "Hélène Brière", "Smith", 12, "", false},
+      {"windows-1250", {"Ivan Kovačević", "Jürgen Müller"}, "Søren Kjær", "Smith", 20, "", false},
+      {"x-mac-centraleurroman", {"Łukasz Żółć", "Jiří Kříž"}, "Ivan Kovačević", "Smith"},
+      {"x-mac-cyrillic", {"Сергей Иванов", "Фёдор Щукин"}, "Ґалаган Їжак", "Smith"},
+      {"ISO-8859-16", {"Ștefan Mureșan", "Łukasz Śliwa"}, "Paweł Żak", "Smith"},
+      // Romanian alone: the letters with a comma below stand where the
+      // Central European code pages have them with a cedilla.
+      {"ISO-8859-16", {"Ștefan Mureșan", "Ion Țăranu"}, "Łukasz Żółć", "Smith", 1, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.page) + " " + c.old[0] + " " + c.white);
+    std::string text;
+    for (int n = 0; n < c.games; ++n)
+      for (size_t i = 0; i + 1 < c.old.size(); i += 2)
+        text += "[Event \"Open\"]\r\n[White \"" + c.old[i] + "\"]\r\n[Black \"" + c.old[i + 1] +
+                "\"]\r\n\r\n1. 11-15 *\r\n\r\n";
+    const std::string old = ExactBytes(text, c.page) + c.marks;
+    ASSERT_FALSE(old.empty());
+    ASSERT_FALSE(IsValidUtf8(old));
+    std::string shown = DecodeForeignText(old);
+    if (!c.marks.empty()) shown.resize(text.size());
+    const CodePageGuess guess = ReadPdnText(old).file;
+    if (c.shownRight || guess.sure) {
+      EXPECT_EQ(shown, text) << "read as " << CodePageName(guess.page);
+    }
+    Write("club.pdn", old);
+    const bool saved = Add(c.white, c.black, false);
+    EXPECT_EQ(saved, host.questions.empty());
+    const std::string after = Read("club.pdn");
+    const std::string kept = old.substr(0, old.size() - c.marks.size());
+    ASSERT_EQ(after.substr(0, kept.size()), kept);
+    if (!saved) {
+      EXPECT_EQ(after, old);
+      continue;
+    }
+    const std::string added = IcuText(after.substr(kept.size()), c.page);
+    EXPECT_NE(added.find("[White \"" + c.white + "\"]"), std::string::npos) << added;
+    EXPECT_NE(added.find("[Black \"" + c.black + "\"]"), std::string::npos) << added;
+  }
 }
 
 }  // namespace

@@ -266,9 +266,10 @@ TEST_F(RealPdnTest, LatinOneOwnFilesStayByteIdentical) {
 }
 
 // A game added to a PDN file that is not UTF-8 joins it in the file's code
-// page (Windows-1252 or Windows-1251); the file becomes UTF-8, its old names
-// kept in their letters, only for a name that code page cannot write, and
-// only when the user agrees.
+// page (Windows-1252, where a name the file holds is added again, or
+// Windows-1251); the file becomes UTF-8, its old names kept in their
+// letters, only for a name that code page cannot write, and only when the
+// user agrees.
 TEST_F(RealPdnTest, GamesAddedToAPdnFileKeepItInOneEncoding) {
   struct Case {
     std::string old, oldEvent, oldBlack;  // the file's first game, and its tags as read
@@ -276,7 +277,7 @@ TEST_F(RealPdnTest, GamesAddedToAPdnFileKeepItInOneEncoding) {
     std::string wide;                     // a name it cannot write
   } cases[] = {
       {"[Event \"Caf\xE9\"]\r\n[Black \"Fran\xE7ois Dupr\xE9\"]\r\n\r\n1. 11-15 *\r\n", "Caf\xC3\xA9",
-       "Fran\xC3\xA7ois Dupr\xC3\xA9", "J\xC3\xBCrgen", "J\xFCrgen", kChinese},
+       "Fran\xC3\xA7ois Dupr\xC3\xA9", "Fran\xC3\xA7ois Dupr\xC3\xA9", "Fran\xE7ois Dupr\xE9", kChinese},
       {"[Event \"\xD7\xE5\xEC\xEF\"]\r\n[Black \"" + kCyrillic1251 + "\"]\r\n\r\n1. 11-15 *\r\n",
        "\xD0\xA7\xD0\xB5\xD0\xBC\xD0\xBF", kCyrillic, kIvanov, kIvanov1251, "J\xC3\xBCrgen"},
   };
