@@ -218,6 +218,22 @@ void GiveToFolderOwner(int fd, const std::string& folder) {
   if (::stat(folder.empty() ? "." : folder.c_str(), &owner) == 0) GiveTo(fd, owner);
 }
 
+std::string RefusedThrough(const std::string& path, int fd) {
+  const fs::path named(path);
+  const HeldFolder folder(named.parent_path());
+  if (!folder.held()) return Reason(folder.error());
+  struct stat link {};
+  const bool linked = ::fstatat(folder.fd(), named.filename().c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      S_ISLNK(link.st_mode);
+  if (fd < 0) {
+    if (!linked || !folder.othersFolder()) return {};
+    return "it is a link in " + UserName(folder.status().st_uid) + "'s folder to a file that does not exist";
+  }
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0) return Reason(errno);
+  return RefusedThere(opened, folder, linked ? &link : nullptr);
+}
+
 std::FILE* OpenRegularFile(const std::string& path, OpenMode mode, std::string* why, bool* missing) {
   auto refuse = [&](std::string reason, bool nothing = false) -> std::FILE* {
     if (why) *why = std::move(reason);

@@ -71,6 +71,14 @@ bool MakeFolders(const std::string& path, std::string* error = nullptr);
 // the folder is its own.
 void GiveToFolderOwner(int fd, const std::string& folder);
 
+// Why the file that the name `path` leads to, open as `fd`, is not for this
+// process to use, as OpenRegularFile decides: a link or a second name that
+// another user placed in a folder of theirs, leading to a file that user
+// could not use. With `fd` -1 the name leads to no file yet, and one is to
+// be made where it leads: refused where the name is a link in another
+// user's folder. Empty where it may be used.
+std::string RefusedThrough(const std::string& path, int fd);
+
 // Answers true for a path that is to count as a file that cannot be opened:
 // tests stand in here for a file without read permission (they run as root).
 using OpenRefusal = std::function<bool(const std::string& path)>;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -275,6 +276,47 @@ TEST_F(FileLockTest, AClassicLockIsWaitedForAsAnyOther) {
       EXPECT_EQ(testing::ChildEnd(holder), stopped ? "ended by signal 9" : "0");
     }
   }
+}
+
+// A link that another user placed at a collection's name in a folder of
+// theirs leads root's run nowhere: not to a lock on a file of root's, and
+// not to a placeholder made where a link naming nothing points. The
+// user's own run follows the same links as before.
+TEST_F(FileLockTest, ALinkInAnotherUsersFolderLeadsNoLockAstray) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root's run in another user's folder";
+  const std::string theirs = Path("theirs");
+  ASSERT_EQ(::mkdir(theirs.c_str(), 0755), 0);
+  ASSERT_EQ(::chown(theirs.c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
+  Write("roots.pdn", "root's own");
+  ASSERT_EQ(::chmod(Path("roots.pdn").c_str(), 0600), 0);
+  const std::string absent = Path("absent.pdn");
+  const struct {
+    const char* name;
+    std::string target;
+  } links[] = {{"club.pdn", Path("roots.pdn")}, {"new.pdn", absent}};
+  for (const auto& link : links) {
+    SCOPED_TRACE(link.name);
+    const std::string planted = theirs + "/" + link.name;
+    ASSERT_EQ(::symlink(link.target.c_str(), planted.c_str()), 0);
+    ASSERT_EQ(::lchown(planted.c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
+    const FileLock lock(planted, kPatience);
+    EXPECT_FALSE(lock.held());
+    EXPECT_FALSE(lock.busy());
+    EXPECT_NE(lock.failure().find("link in"), std::string::npos) << lock.failure();
+    EXPECT_EQ(LocksOn(Path("roots.pdn")), 0);
+  }
+  EXPECT_EQ(Read("roots.pdn"), "root's own");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(absent)));
+
+  // The user's own link to a file of the user's own, followed by the user.
+  const pid_t child = testing::ForkAsOtherUser([&] {
+    const std::string mine = theirs + "/mine.pdn", own = theirs + "/own.pdn";
+    if (!ReplaceFile(mine, "0") || ::symlink(mine.c_str(), own.c_str()) != 0) return 2;
+    const FileLock lock(own, kPatience);
+    return lock.held() ? 0 : 1;
+  });
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(testing::ChildEnd(child, 60), "0");
 }
 
 }  // namespace
