@@ -150,6 +150,21 @@ struct Layout {
 };
 constexpr Layout kLayouts[] = {{"data folder of an installed program", true}, {"program folder of the user's", false}};
 
+// A run of root's in `users`, the user's folder of the layout: the program
+// folder there or beside it, with the shipped variants.
+void Prepare(const Layout& layout, const fs::path& users, GameState& run, const fs::path& folder,
+             testing::RecordingHost& host) {
+  ASSERT_TRUE(MakeFolders(users.string()));
+  run.host = &host;
+  run.ProgramFolder = layout.installed ? (folder / "program").string() : users.string();
+  if (layout.installed) run.UserFolder = users.string();
+  fs::create_directories(run.ProgramFolder);
+  fs::create_directory_symlink(std::string(M8_DATA_DIR) + "/variants", fs::path(run.ProgramFolder) / "variants");
+  if (!layout.installed) {
+    ASSERT_EQ(::lchown((users / "variants").c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
+  }
+}
+
 // Links at the settings, rating, autosave, log, diagram, random opening,
 // a collection and a game file, and at the names of their temporaries:
 // each file is passed by, and the settings, rating and log are told once.
@@ -157,16 +172,8 @@ TEST_F(PlantedLinksTest, LinksAtTheUsersFilesLeaveRootsFilesAsTheyWere) {
   for (const Layout& layout : kLayouts) {
     SCOPED_TRACE(layout.name);
     const fs::path users = home / layout.name;
-    ASSERT_TRUE(MakeFolders(users.string()));
     GameState run;
-    run.host = &host;
-    run.ProgramFolder = layout.installed ? (folder / "program").string() : users.string();
-    if (layout.installed) run.UserFolder = users.string();
-    fs::create_directories(run.ProgramFolder);
-    fs::create_directory_symlink(std::string(M8_DATA_DIR) + "/variants", fs::path(run.ProgramFolder) / "variants");
-    if (!layout.installed) {
-      ASSERT_EQ(::lchown((users / "variants").c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(Prepare(layout, users, run, folder, host));
     for (const std::string name : {kSettingsFileName, kRatingFileName, kAutosaveFileName, kLogFileName,
                                    kDiagramFileName, kDoMovesFileName, "club.pdn", "game.tvn"}) {
       Plant(users, name);
@@ -195,16 +202,8 @@ TEST_F(PlantedLinksTest, LinksAtTheSetAsideNamesLeaveRootsFilesAsTheyWere) {
   for (const Layout& layout : kLayouts) {
     SCOPED_TRACE(layout.name);
     const fs::path users = home / layout.name;
-    ASSERT_TRUE(MakeFolders(users.string()));
     GameState run;
-    run.host = &host;
-    run.ProgramFolder = layout.installed ? (folder / "program").string() : users.string();
-    if (layout.installed) run.UserFolder = users.string();
-    fs::create_directories(run.ProgramFolder);
-    fs::create_directory_symlink(std::string(M8_DATA_DIR) + "/variants", fs::path(run.ProgramFolder) / "variants");
-    if (!layout.installed) {
-      ASSERT_EQ(::lchown((users / "variants").c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(Prepare(layout, users, run, folder, host));
     for (const std::string name : {kSettingsFileName, kRatingFileName}) {
       UsersFile(users / name, line);
       Plant(users, name + ".bad");
