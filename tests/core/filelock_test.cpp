@@ -150,6 +150,25 @@ TEST_F(FileLockTest, AProgramThatEndsOrStopsKeepsNoOtherOut) {
 // the holders that work take a few times as long.
 constexpr double kPatience = 1.5;
 
+// Stops `holder` (a program holding the lock of `path`) where `stopped`
+// says, then asks for the lock: a waiter has it once a holder at work is
+// done, and gives up as busy on a stopped one. `whileHeld` looks at the file
+// with the waiter's lock held (or given up). The holder is then ended or
+// waited for.
+void ExpectAWaitOnlyForAHolderAtWork(const std::string& path, pid_t holder, bool stopped,
+                                     const std::function<void()>& whileHeld = {}) {
+  if (stopped) ::kill(holder, SIGSTOP);
+  {
+    const FileLock waiter(path, kPatience);
+    EXPECT_EQ(waiter.held(), !stopped);
+    EXPECT_EQ(waiter.busy(), stopped);
+    EXPECT_EQ(waiter.failure(), "");
+    if (whileHeld) whileHeld();
+  }
+  if (stopped) ::kill(holder, SIGKILL);
+  EXPECT_EQ(testing::ChildEnd(holder), stopped ? "ended by signal 9" : "0");
+}
+
 // A holder that works is waited for however long it takes, here three times
 // the patience: it writes its new file a little at a time, as on a slow
 // disk, then replaces the file. The same holder stopped in the middle (a
@@ -162,16 +181,8 @@ TEST_F(FileLockTest, AWaiterWaitsForAHolderAtWorkAndNotForAStoppedOne) {
     Write("club.pdn", "0");
     const pid_t holder = testing::StartLockHolder(path, 30, [&] { testing::SlowSave(path, 3 * kPatience, "W"); });
     ASSERT_GT(holder, 0);
-    if (stopped) ::kill(holder, SIGSTOP);
-    {
-      const FileLock waiter(path, kPatience);
-      EXPECT_EQ(waiter.held(), !stopped);
-      EXPECT_EQ(waiter.busy(), stopped);
-      EXPECT_EQ(waiter.failure(), "");
-      EXPECT_EQ(Read("club.pdn"), stopped ? "0" : "0W");
-    }
-    if (stopped) ::kill(holder, SIGKILL);
-    EXPECT_EQ(testing::ChildEnd(holder), stopped ? "ended by signal 9" : "0");
+    ExpectAWaitOnlyForAHolderAtWork(path, holder, stopped,
+                                    [&] { EXPECT_EQ(Read("club.pdn"), stopped ? "0" : "0W"); });
   }
 }
 
@@ -265,15 +276,7 @@ TEST_F(FileLockTest, AClassicLockIsWaitedForAsAnyOther) {
                    (stopped ? ", the holder stopped" : ", the holder at work"));
       const pid_t holder = StartClassicHolder(path, wholeFile, 3 * kPatience);
       ASSERT_GT(holder, 0);
-      if (stopped) ::kill(holder, SIGSTOP);
-      {
-        const FileLock waiter(path, kPatience);
-        EXPECT_EQ(waiter.held(), !stopped);
-        EXPECT_EQ(waiter.busy(), stopped);
-        EXPECT_EQ(waiter.failure(), "");
-      }
-      if (stopped) ::kill(holder, SIGKILL);
-      EXPECT_EQ(testing::ChildEnd(holder), stopped ? "ended by signal 9" : "0");
+      ExpectAWaitOnlyForAHolderAtWork(path, holder, stopped);
     }
   }
 }
