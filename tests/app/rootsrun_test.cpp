@@ -144,6 +144,21 @@ bool AsUser(const std::function<bool()>& body) {
   return m8::testing::ChildEnd(m8::testing::ForkAsOtherUser([&] { return body() ? 0 : 1; }), 60) == "0";
 }
 
+// Root's run of the program of `prog` with `home` as HOME, ended as a logout
+// ends it once it has started, with `during` done meanwhile on the user's
+// side: then `roots` is as it was and the home holds nothing of root's.
+void RootsRunLeaves(const QString& prog, const QString& home, const QString& roots,
+                    const std::function<void()>& during = {}) {
+  const QStringList before = Snapshot(roots);
+  QProcess p;
+  StartProgram(p, prog, home);
+  WaitUntilStarted(p);
+  if (during) during();
+  EndProgram(p);
+  QCOMPARE(Snapshot(roots), before);
+  ExpectNothingOfRootsIn(home);
+}
+
 }  // namespace
 
 class RootsRunTest : public QObject {
@@ -211,13 +226,7 @@ class RootsRunTest : public QObject {
                                "tavrin.ini.000000000000.tmp", "tavrin.sav.000000000000.tmp"})
       plant(data, name);
     plant(home + "/.config", "QtProject.conf");
-    const QStringList before = Snapshot(secrets);
-    QProcess p;
-    StartProgram(p, prog, home);
-    WaitUntilStarted(p);
-    EndProgram(p);
-    QCOMPARE(Snapshot(secrets), before);
-    ExpectNothingOfRootsIn(home);
+    RootsRunLeaves(prog, home, secrets);
   }
 
   // The user's data folder is a link to a folder of root's when root's run
@@ -234,13 +243,7 @@ class RootsRunTest : public QObject {
     const QString data = home + "/.local/share/Morventa8";
     QVERIFY(QFile::link(roots, data));
     QCOMPARE(::lchown(Name(data).constData(), kUser, kUser), 0);
-    const QStringList before = Snapshot(roots);
-    QProcess p;
-    StartProgram(p, prog, home);
-    WaitUntilStarted(p);
-    EndProgram(p);
-    QCOMPARE(Snapshot(roots), before);
-    ExpectNothingOfRootsIn(home);
+    RootsRunLeaves(prog, home, roots);
   }
 
   // While root's run is up (its window, or the box of a first start with a
@@ -272,19 +275,14 @@ class RootsRunTest : public QObject {
     FolderOf(inside, 0);
     for (const char* name : {"tavrin.ini", "tavrin.rtg", "tavrin.sav", "tavrin.log"})
       FileOf(inside + "/" + name, kRootsText + " (" + name + ")\n", 0, 0600);
-    const QStringList before = Snapshot(roots);
-    QProcess p;
-    StartProgram(p, prog, home);
-    WaitUntilStarted(p);
     const QString name = home + "/" + swapped;
-    QVERIFY(AsUser([&] {
-      const QString moved = name + " moved";
-      return (!QFileInfo::exists(name) || ::rename(Name(name).constData(), Name(moved).constData()) == 0) &&
-             ::symlink(Name(roots).constData(), Name(name).constData()) == 0;
-    }));
-    EndProgram(p);
-    QCOMPARE(Snapshot(roots), before);
-    ExpectNothingOfRootsIn(home);
+    RootsRunLeaves(prog, home, roots, [&] {
+      QVERIFY(AsUser([&] {
+        const QString moved = name + " moved";
+        return (!QFileInfo::exists(name) || ::rename(Name(name).constData(), Name(moved).constData()) == 0) &&
+               ::symlink(Name(roots).constData(), Name(name).constData()) == 0;
+      }));
+    });
   }
 
   // While root's run starts, again and again, the user's helper keeps

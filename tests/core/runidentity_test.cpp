@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <linux/capability.h>
 #include <pwd.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -204,6 +206,43 @@ TEST_F(RunIdentityTest, TheProgramsRunTakesTheIdentityOfItsFoldersUser) {
       EXPECT_EQ(message, "");
     }
   }
+}
+
+// A run of root's that is not allowed to change its ids (the capabilities
+// to do so taken away, as a container may) cannot take the user's identity:
+// it is told to stop, with a line that says why, and it is still root's,
+// having opened nothing as the user.
+TEST_F(RunIdentityTest, ARunThatCannotTakeTheIdentityIsToldToStop) {
+  const fs::path installed = FolderOf("installed", 0, 0);
+  Write("installed/install_manifest.txt", "/usr/local/lib/morventa8/morventa8\n");
+  const fs::path home = FolderOf("nobody's home", testing::kOtherUser, testing::kOtherGroup);
+  int said[2];
+  ASSERT_EQ(::pipe(said), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(said[0]);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0) ::_exit(7);
+    data[0].effective &= ~((1u << CAP_SETUID) | (1u << CAP_SETGID));
+    if (::syscall(SYS_capset, &header, data) != 0) ::_exit(8);
+    ::setenv("HOME", home.c_str(), 1);
+    ::unsetenv("XDG_DATA_HOME");
+    std::string message;
+    const RunIdentity identity = TakeFilesOwnersIdentity(installed.string(), &message);
+    if (::write(said[1], message.data(), message.size()) < 0) ::_exit(9);
+    ::_exit(identity == RunIdentity::Failed && ::geteuid() == 0 ? 0 : 10);
+  }
+  ASSERT_GT(child, 0);
+  ::close(said[1]);
+  std::string message;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(said[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<size_t>(got));
+  ::close(said[0]);
+  EXPECT_EQ(testing::ChildEnd(child, 60), "0");
+  EXPECT_NE(message.find("cannot take on that user's identity"), std::string::npos) << message;
+  EXPECT_NE(message.find("nobody"), std::string::npos) << message;
+  EXPECT_NE(message.find("it does not start"), std::string::npos) << message;
 }
 
 }  // namespace
