@@ -30,6 +30,17 @@ namespace fs = std::filesystem;
 constexpr uid_t kUnknownUser = 54321;  // no entry in the user database
 constexpr gid_t kUnknownGroup = 54322;
 
+// What a child wrote into the pipe `said` until it ended (the parent's end
+// of the writing side is closed first).
+std::string WhatTheChildSaid(const int said[2]) {
+  ::close(said[1]);
+  std::string message;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(said[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<size_t>(got));
+  ::close(said[0]);
+  return message;
+}
+
 class RunIdentityTest : public testing::FilesTest {
  protected:
   void SetUp() override {
@@ -193,11 +204,7 @@ TEST_F(RunIdentityTest, TheProgramsRunTakesTheIdentityOfItsFoldersUser) {
       ::_exit(r == c.user && e == c.user && s == c.user ? 0 : 20);
     }
     ASSERT_GT(child, 0);
-    ::close(said[1]);
-    std::string message;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(said[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<size_t>(got));
-    ::close(said[0]);
+    const std::string message = WhatTheChildSaid(said);
     EXPECT_EQ(testing::ChildEnd(child, 60), "0");
     if (c.xauthority) {
       EXPECT_NE(message.find("\"" + xauthority + "\" cannot be read as nobody"), std::string::npos) << message;
@@ -234,11 +241,7 @@ TEST_F(RunIdentityTest, ARunThatCannotTakeTheIdentityIsToldToStop) {
     ::_exit(identity == RunIdentity::Failed && ::geteuid() == 0 ? 0 : 10);
   }
   ASSERT_GT(child, 0);
-  ::close(said[1]);
-  std::string message;
-  char buffer[512];
-  for (ssize_t got; (got = ::read(said[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<size_t>(got));
-  ::close(said[0]);
+  const std::string message = WhatTheChildSaid(said);
   EXPECT_EQ(testing::ChildEnd(child, 60), "0");
   EXPECT_NE(message.find("cannot take on that user's identity"), std::string::npos) << message;
   EXPECT_NE(message.find("nobody"), std::string::npos) << message;
