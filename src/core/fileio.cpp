@@ -15,30 +15,46 @@
 // opening a name without following a link, working inside a folder held
 // open) uses the POSIX calls.
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/numtext.h"
+#include "core/runidentity.h"
 
 namespace fs = std::filesystem;
 
 namespace m8 {
 
 
-// The file a path finally names, following symbolic links (a relative link
-// counts from the link's own folder). A chain that does not end within a few
-// links is left as it is; the write then fails with the system's reason.
-fs::path FinalTarget(const fs::path& path) {
+// The most links the system follows in one name (Linux's MAXSYMLINKS).
+constexpr int kLinksFollowed = 40;
+
+fs::path FinalTarget(const fs::path& path, int* error) {
+  if (error) *error = 0;
+  std::error_code ec;
+  if (!fs::is_symlink(path, ec)) return path;
+  // Where the name leads to something, the system itself tells what.
+#ifdef O_PATH
+  if (const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC); fd >= 0) {
+    fs::path found = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    ::close(fd);
+    if (!ec && found.is_absolute() && fs::exists(fs::symlink_status(found, ec))) return found;
+  } else if (errno == ELOOP) {
+    if (error) *error = ELOOP;
+    return path;
+  }
+#endif
+  // A link to a name with nothing at it yet: followed link by link, as far
+  // as the system would follow it.
   fs::path p = path;
-  for (int hop = 0; hop < 32; ++hop) {
-    std::error_code ec;
-    if (!fs::is_symlink(p, ec)) return p;
+  for (int hop = 0; hop < kLinksFollowed; ++hop) {
     fs::path link = fs::read_symlink(p, ec);
     if (ec) return p;
     p = link.is_absolute() ? link : p.parent_path() / link;
+    if (!fs::is_symlink(p, ec)) return p;
   }
-  return p;
+  if (error) *error = ELOOP;
+  return path;
 }
 
 namespace {
@@ -130,25 +146,6 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
-// A user's name for a message, its number where there is none.
-std::string UserName(uid_t uid) {
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-    return found->pw_name;
-  return "user " + std::to_string(uid);
-}
-
-// Gives what this process made in a folder (`folder` its status) to the
-// folder's owner, with the folder's group, where this process is an
-// administrator's and the folder another user's.
-void GiveTo(int fd, const struct stat& folder) {
-  if (::geteuid() != 0 || folder.st_uid == 0) return;
-  // Where the system keeps no owners (a memory card, say), it stays as made.
-  [[maybe_unused]] const int kept = ::fchown(fd, folder.st_uid, folder.st_gid);
-}
-
 // A folder held open while files are made, opened, replaced and renamed in
 // it, so that what its name stands for cannot change in the middle. Opened
 // for its name only where the system allows, so that a folder its user may
@@ -178,9 +175,6 @@ class HeldFolder {
   int error() const { return error_; }
   const fs::path& path() const { return path_; }
   const struct stat& status() const { return status_; }
-  // Another user's folder: a run of root's with a user's home, or a folder
-  // another user shares. There its owner may have placed any link or name.
-  bool othersFolder() const { return status_.st_uid != ::geteuid(); }
 
  private:
   fs::path path_;
@@ -189,50 +183,7 @@ class HeldFolder {
   struct stat status_ {};
 };
 
-// Why a file found under a name in `folder` is not to be read or written
-// by this process; empty where it may be. `link` is the link it was reached
-// through, nullptr for none. In this user's own folder any file may, a link
-// followed. In another user's folder a file of that user's may; a file of
-// this user's only where no other user can have led this process to it: an
-// administrator's own file made there (not reached through a link, of no
-// second name), another user's own file reached directly or through a link
-// of its own or of the folder's owner. So a link or a second name that
-// someone placed there never takes this process (an administrator's above
-// all) to a file that person could not read or write.
-std::string RefusedThere(const struct stat& file, const HeldFolder& folder, const struct stat* link) {
-  const uid_t me = ::geteuid(), owner = folder.status().st_uid;
-  if (!folder.othersFolder() || file.st_uid == owner) return {};
-  if (file.st_uid == me) {
-    if (me == 0 ? !link && file.st_nlink == 1 : !link || link->st_uid == me || link->st_uid == owner) return {};
-  }
-  return std::string(link ? "it is a link" : "it is a second name") + " in " + UserName(owner) +
-         "'s folder to a file of " + UserName(file.st_uid) + "'s";
-}
-
-bool IsLinkRefusal(int err) { return err == ELOOP || err == EMLINK; }  // EMLINK: some BSDs
-
 }  // namespace
-
-void GiveToFolderOwner(int fd, const std::string& folder) {
-  struct stat owner {};
-  if (::stat(folder.empty() ? "." : folder.c_str(), &owner) == 0) GiveTo(fd, owner);
-}
-
-std::string RefusedThrough(const std::string& path, int fd) {
-  const fs::path named(path);
-  const HeldFolder folder(named.parent_path());
-  if (!folder.held()) return Reason(folder.error());
-  struct stat link {};
-  const bool linked = ::fstatat(folder.fd(), named.filename().c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
-                      S_ISLNK(link.st_mode);
-  if (fd < 0) {
-    if (!linked || !folder.othersFolder()) return {};
-    return "it is a link in " + UserName(folder.status().st_uid) + "'s folder to a file that does not exist";
-  }
-  struct stat opened {};
-  if (::fstat(fd, &opened) != 0) return Reason(errno);
-  return RefusedThere(opened, folder, linked ? &link : nullptr);
-}
 
 std::FILE* OpenRegularFile(const std::string& path, OpenMode mode, std::string* why, bool* missing) {
   auto refuse = [&](std::string reason, bool nothing = false) -> std::FILE* {
@@ -243,6 +194,9 @@ std::FILE* OpenRegularFile(const std::string& path, OpenMode mode, std::string* 
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);  // of the file a link names
   const bool exists = !ec && fs::exists(st);
+  // The system's own reason where it cannot tell what stands there (a folder
+  // on the way that this user may not enter, a chain of links too long).
+  if (ec && ec.value() != ENOENT && ec.value() != ENOTDIR) return refuse(ec.message());
   // Never opened: a device or a named pipe, which opening may change or keep
   // waiting.
   if (exists && !fs::is_regular_file(st)) return refuse("it is not a file");
@@ -254,27 +208,10 @@ std::FILE* OpenRegularFile(const std::string& path, OpenMode mode, std::string* 
   const HeldFolder folder(named.parent_path());
   if (!folder.held()) return refuse(Reason(folder.error()), folder.error() == ENOENT);
   // Opened without waiting, and kept only when what was opened (whatever
-  // came under the name meanwhile) is a regular file this process may use
-  // there (RefusedThere).
+  // came under the name meanwhile) is a regular file. Links are followed as
+  // the system follows them, with the rights it gives this process.
   const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (mode == OpenMode::Read ? O_RDONLY : O_WRONLY | O_APPEND);
-  int fd = -1;
-  bool made = false, linked = false;
-  if (mode == OpenMode::Append) {
-    // A new file is made only where no name stands, not even a link.
-    fd = ::openat(folder.fd(), name.c_str(), flags | O_CREAT | O_EXCL, 0666);
-    made = fd >= 0;
-    if (fd < 0 && errno != EEXIST) return refuse(Reason(errno));
-  }
-  if (fd < 0) fd = ::openat(folder.fd(), name.c_str(), flags | O_NOFOLLOW);
-  struct stat link {};
-  if (fd < 0 && IsLinkRefusal(errno)) {
-    // A link: in another user's folder it is followed to an existing file
-    // only, and that file is looked at before it is used.
-    linked = true;
-    if (::fstatat(folder.fd(), name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) link.st_uid = static_cast<uid_t>(-1);
-    const bool makeTarget = mode == OpenMode::Append && !folder.othersFolder();
-    fd = ::openat(folder.fd(), name.c_str(), makeTarget ? flags | O_CREAT : flags, 0666);
-  }
+  const int fd = ::openat(folder.fd(), name.c_str(), mode == OpenMode::Append ? flags | O_CREAT : flags, 0666);
   if (fd < 0) {
     const int err = errno;
     // ENXIO: a named pipe that no program reads.
@@ -285,11 +222,6 @@ std::FILE* OpenRegularFile(const std::string& path, OpenMode mode, std::string* 
     ::close(fd);
     return refuse("it is not a file");
   }
-  if (std::string refused = RefusedThere(opened, folder, linked ? &link : nullptr); !refused.empty()) {
-    ::close(fd);
-    return refuse(std::move(refused));
-  }
-  if (made) GiveTo(fd, folder.status());
   // From here reads and writes wait for the disk as usual.
   if (const int now = ::fcntl(fd, F_GETFL); now >= 0) ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK);
   std::FILE* f = ::fdopen(fd, mode == OpenMode::Read ? "rb" : "ab");
@@ -316,11 +248,6 @@ bool MakeFolders(const std::string& path, std::string* error) {
     if (!fs::create_directory(*it, ec) && ec) {
       if (error) *error = ec.message();
       return false;
-    }
-    const int fd = ::open(it->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) {
-      GiveToFolderOwner(fd, it->parent_path().string());
-      ::close(fd);
     }
   }
   if (!fs::is_directory(path, ec)) {
@@ -471,40 +398,33 @@ struct Replaced {
   bool had = false;
 };
 
-// Finds what replacing `path` replaces. A link is followed in this user's own
-// folder as ever; in another user's folder only to an existing file of that
-// user's (RefusedThere), looked at in the folder held open that the new file
-// goes to. False with the reason where it is not to be replaced;
-// `refusedThere` tells such a refusal from a folder that cannot be opened.
-bool FindReplaced(const std::string& path, Replaced* r, std::string* why, bool* refusedThere = nullptr) {
-  auto refuse = [&](std::string reason, bool there) {
-    *why = std::move(reason);
-    if (refusedThere) *refusedThere = there;
+// Finds what replacing `path` replaces: a link is followed as the system
+// follows it, to the folder, held open, that the new file goes to. False
+// with the reason where there is none (a folder that cannot be opened, a
+// chain of links the system does not follow to its end).
+bool FindReplaced(const std::string& path, Replaced* r, std::string* why) {
+  auto refuse = [&](int err) {
+    *why = Reason(err);
     return false;
   };
   const fs::path named(path);
   r->ownFolder = std::make_unique<HeldFolder>(named.parent_path());
-  if (!r->ownFolder->held()) return refuse(Reason(r->ownFolder->error()), false);
+  if (!r->ownFolder->held()) return refuse(r->ownFolder->error());
   const HeldFolder& own = *r->ownFolder;
   struct stat entry {};
   const bool linked = ::fstatat(own.fd(), named.filename().c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
                       S_ISLNK(entry.st_mode);
-  r->target = linked ? FinalTarget(named) : named;
+  int err = 0;
+  r->target = linked ? FinalTarget(named, &err) : named;
+  if (err != 0) return refuse(err);
   r->folder = &own;
   if (linked) {
     r->linkFolder = std::make_unique<HeldFolder>(r->target.parent_path());
-    if (!r->linkFolder->held()) return refuse(Reason(r->linkFolder->error()), false);
+    if (!r->linkFolder->held()) return refuse(r->linkFolder->error());
     r->folder = r->linkFolder.get();
   }
   r->name = r->target.filename().string();
   r->had = ::fstatat(r->folder->fd(), r->name.c_str(), &r->old, AT_SYMLINK_NOFOLLOW) == 0;
-  if (r->had && S_ISREG(r->old.st_mode)) {
-    if (std::string refused = RefusedThere(r->old, own, linked ? &entry : nullptr); !refused.empty())
-      return refuse(refused, true);
-  } else if (linked && own.othersFolder() &&
-             (::geteuid() == 0 || (entry.st_uid != ::geteuid() && entry.st_uid != own.status().st_uid))) {
-    return refuse("it is a link in " + UserName(own.status().st_uid) + "'s folder that names no file of theirs", true);
-  }
   return true;
 }
 
@@ -550,17 +470,14 @@ int CreateTemporary(const HeldFolder& folder, const fs::path& target, std::strin
 }
 
 // Gives a new file the owner and group of the file it is to replace; a
-// file that was not there gets those of its folder as GiveTo gives them.
-// The owner's own file keeps its owner and, where the group is one the owner
+// file that was not there stays as the system made it, this user's. The
+// owner's own file keeps its owner and, where the group is one the owner
 // may not give a file, takes the owner's group. False, with the reason,
 // where the file would become another user's.
 bool KeepOwner(int fd, const Replaced& r, std::string* why) {
   struct stat now {};
   if (::fstat(fd, &now) != 0) return true;
-  if (!r.had || !S_ISREG(r.old.st_mode)) {
-    GiveTo(fd, r.folder->status());
-    return true;
-  }
+  if (!r.had || !S_ISREG(r.old.st_mode)) return true;
   const struct stat& old = r.old;
   if (old.st_uid == now.st_uid && old.st_gid == now.st_gid) return true;
   if (::fchown(fd, old.st_uid, old.st_gid) == 0 || old.st_uid == now.st_uid) return true;
@@ -632,6 +549,10 @@ bool IsReplaceable(const std::string& path, std::string* error) {
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);  // of the file a link names
   std::string what;
+  if (ec.value() == ELOOP) {
+    if (error) *error = WriteFailure(path, ec.message());
+    return false;
+  }
   if (!ec && fs::exists(st)) switch (st.type()) {
       case fs::file_type::regular: break;
       case fs::file_type::directory: what = "a folder"; break;
@@ -650,14 +571,6 @@ bool IsReplaceable(const std::string& path, std::string* error) {
   struct stat named {};
   if (!ec && fs::exists(st) && ::geteuid() != 0 && ::stat(path.c_str(), &named) == 0 && named.st_uid != ::geteuid()) {
     if (error) *error = WriteFailure(path, OthersFile(named.st_uid));
-    return false;
-  }
-  // In another user's folder, a link or a second name of theirs.
-  Replaced r;
-  std::string why;
-  bool refusedThere = false;
-  if (!FindReplaced(path, &r, &why, &refusedThere) && refusedThere) {
-    if (error) *error = WriteFailure(path, why);
     return false;
   }
   return true;

@@ -1,6 +1,8 @@
 // Small file helpers shared by every reader and writer of the core: whole-file
 // reads with a size limit, opening only regular files, safe replacement,
-// owners of what is made, case-insensitive folder lookup.
+// case-insensitive folder lookup. Links are followed as the system follows
+// them, with the rights it gives the process (see core/runidentity.h for
+// whose those are in a run of root's).
 #pragma once
 
 #include <filesystem>
@@ -38,15 +40,10 @@ enum class OpenMode {
 
 // Opens a file only where it is a regular file (a link counts as the file it
 // names), and never waits doing so: a named pipe, a device, a socket or a
-// folder at the name is refused, never waited for. A file that Append makes
-// is given to its folder's owner as MakeFolders gives a folder; it is made
-// only where no name stands, not even a link. In a folder of another user's
-// (a run of root's with a user's home), only a file of that user's is
-// opened, or one this process made there itself: a link there is followed
-// only to an existing file of the folder's owner, as the file opened shows,
-// and a second name of another user's file is refused ("it is a link in
-// NAME's folder to a file of NAME's"). nullptr, with the reason ("it does
-// not exist", "it is not a file" or the system's), when it is not opened.
+// folder at the name is refused, never waited for. Append makes a missing
+// file (where a link names nothing, the file it names). nullptr, with the
+// reason ("it does not exist", "it is not a file" or the system's), when it
+// is not opened.
 // Every reader and writer of the program opens its files through this.
 // `missing` tells a name with nothing at it from the other refusals.
 std::FILE* OpenRegularFile(const std::string& path, OpenMode mode, std::string* why = nullptr,
@@ -58,26 +55,9 @@ struct FileCloser {
 };
 using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// Makes a folder and the missing folders above it. Where an administrator
-// makes them inside a folder of another user's, they are that user's (the
-// owner and group of the nearest folder that stands), as are the files
-// ReplaceFile and OpenRegularFile make there: a run of root's with the
-// user's home leaves nothing the user cannot use. False, with the system's
+// Makes a folder and the missing folders above it. False, with the system's
 // reason, when a folder cannot be made.
 bool MakeFolders(const std::string& path, std::string* error = nullptr);
-
-// Gives a file just made in `folder` (open as `fd`) to that folder's owner as
-// MakeFolders does; nothing where this process is not an administrator's or
-// the folder is its own.
-void GiveToFolderOwner(int fd, const std::string& folder);
-
-// Why the file that the name `path` leads to, open as `fd`, is not for this
-// process to use, as OpenRegularFile decides: a link or a second name that
-// another user placed in a folder of theirs, leading to a file that user
-// could not use. With `fd` -1 the name leads to no file yet, and one is to
-// be made where it leads: refused where the name is a link in another
-// user's folder. Empty where it may be used.
-std::string RefusedThrough(const std::string& path, int fd);
 
 // Answers true for a path that is to count as a file that cannot be opened:
 // tests stand in here for a file without read permission (they run as root).
@@ -106,10 +86,8 @@ bool IsProtectedFile(const std::string& path, std::string* error = nullptr);
 // (IsProtectedFile) and whose owner the replacement keeps. A device, a named
 // pipe, a socket or a folder is never replaced, nor another user's file by a
 // process that cannot give the new file to that user (the file would become
-// this user's). In another user's folder a link is followed only to an
-// existing file of that user's, and a second name of a file of someone
-// else's is not replaced, as OpenRegularFile opens them. False, with a
-// reason that names `path`, for those.
+// this user's), nor what a chain of links too long for the system names.
+// False, with a reason that names `path`, for those.
 bool IsReplaceable(const std::string& path, std::string* error = nullptr);
 
 // Writes a file through a temporary beside it, flushed to the disk, and
@@ -122,20 +100,21 @@ bool IsReplaceable(const std::string& path, std::string* error = nullptr);
 // during its save left behind (exactly those names, last written before
 // this run began) are removed first, found by their names also where the
 // folder cannot be listed. The folder is held open from the first look to
-// the rename. A path that is a symbolic link stays a link: its target is
-// replaced (in another user's folder only as IsReplaceable says). The new file
-// keeps the permissions, the owner and the group of the one it replaces;
-// what IsReplaceable refuses stays as it is. A user's own file whose group
-// the user may not give a file keeps its owner and takes the user's group,
-// as a text editor's save does. A file that was not there is made as
-// MakeFolders makes a folder. False on failure, with a reason that names
-// `path` (never the temporary file).
+// the rename. A path that is a symbolic link stays a link: the file it names
+// is replaced, found as the system follows the link (FinalTarget). The new
+// file keeps the permissions, the owner and the group of the one it
+// replaces; what IsReplaceable refuses stays as it is. A user's own file
+// whose group the user may not give a file keeps its owner and takes the
+// user's group, as a text editor's save does. False on failure, with a
+// reason that names `path` (never the temporary file).
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
-// The file a path finally names, following symbolic links (a relative link
-// counts from the link's own folder). A chain that does not end within a few
-// links is left as it is; the write then fails with the system's reason.
-std::filesystem::path FinalTarget(const std::filesystem::path& path);
+// The file a path finally names where the path is a symbolic link, followed
+// as the system follows it (a relative link counts from the link's own
+// folder); a path that is no link, as it is. A chain of links longer than the
+// system follows is not cut short: `error` then gets ELOOP and the path
+// comes back as it is (0 otherwise).
+std::filesystem::path FinalTarget(const std::filesystem::path& path, int* error = nullptr);
 
 // A write past the file-size limit (ulimit -f) fails with a reason, as on a
 // full disk, instead of ending the program (the system's SIGXFSZ is

@@ -256,7 +256,7 @@ class FileLock::Beat {
 };
 
 FileLock::FileLock(const std::string& path, double patienceSeconds, const std::function<bool()>& waiting)
-    : named_(path), target_(FinalTarget(path).string()) {
+    : target_(FinalTarget(path).string()) {
   const WaitCounted counted;
   const auto patience = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(patienceSeconds));
   const char* name = target_.c_str();
@@ -292,12 +292,6 @@ FileLock::FileLock(const std::string& path, double patienceSeconds, const std::f
         heldBefore = false;
         lastSign = {};
       }
-      // No placeholder where another user's link leads, whoever's folder
-      // that is.
-      if (std::string refused = missing ? RefusedThrough(named_, -1) : std::string(); !refused.empty()) {
-        fail(std::move(refused));
-        return;
-      }
       const int flags = missing ? O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC
                                 : O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
       fd = ::open(name, flags, 0666);
@@ -310,15 +304,7 @@ FileLock::FileLock(const std::string& path, double patienceSeconds, const std::f
         fail("it is not a file");
         return;
       }
-      // Never a lock on a file that another user's link leads to.
-      if (std::string refused = RefusedThrough(named_, fd); !refused.empty()) {
-        fail(std::move(refused));
-        return;
-      }
       created_ = missing;
-      // Made by an administrator in a user's folder, the placeholder is the
-      // user's, so that the save that replaces it keeps it the user's.
-      if (missing) GiveToFolderOwner(fd, folder());
       ticketPlaced = false;
     }
     // A program holding a classic lock over the whole file keeps the ticket

@@ -70,7 +70,6 @@ class FileLock {
  private:
   class Beat;  // shows the holding thread's work to the waiting programs
 
-  std::string named_;   // the name asked for, which may be a link
   std::string target_;  // the file it leads to
   int fd_ = -1;
   bool created_ = false;

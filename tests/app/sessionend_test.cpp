@@ -12,7 +12,6 @@
 #include <cstring>
 #include <functional>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <utility>
 
 #include "app/objectnames.h"
@@ -76,24 +75,6 @@ bool WaitWhileRunning(QProcess& p, const std::function<bool()>& done, int ms = w
 QByteArray EndOf(QProcess& p) {
   if (p.state() != QProcess::NotRunning) return "the program runs on";
   return "the program ended with " + QByteArray::number(p.exitCode()) + ": " + p.readAllStandardError();
-}
-
-// The program's main thread sleeps in the system's wait for events: it is in
-// an event loop with nothing to do (as behind a box waiting for its OK). A
-// system that does not show a thread's call cannot tell: then it is taken to
-// wait (the signal then comes at the end of start-up, which must end the
-// program alike).
-bool WaitsForEvents(QProcess& p) {
-  QFile f(QStringLiteral("/proc/%1/syscall").arg(p.processId()));
-  if (!f.exists()) return true;
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  bool number = false;
-  const long call = f.readAll().split(' ').value(0).trimmed().toLong(&number);
-  if (!number) return false;  // "running"
-#ifdef SYS_poll
-  if (call == SYS_poll) return true;
-#endif
-  return call == SYS_ppoll;
 }
 
 // The output of a tool run to its end.
@@ -405,7 +386,7 @@ class SessionEndTest : public QObject {
     // program waits for events: the box's.
     QVERIFY2(WaitWhileRunning(p, [&] { return QFile::exists(dir.path() + "/tavrin.rtg" + kRatingKeptSuffix); }),
              EndOf(p).constData());
-    QVERIFY2(WaitWhileRunning(p, [&] { return WaitsForEvents(p); }), EndOf(p).constData());
+    QVERIFY2(WaitWhileRunning(p, [&] { return wait_test::WaitsForEvents(p.processId()); }), EndOf(p).constData());
     QCOMPARE(::kill(static_cast<pid_t>(p.processId()), SIGTERM), 0);
     const bool ended = p.waitForFinished(kEndWithinMs);
     if (!ended) p.kill();

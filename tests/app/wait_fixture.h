@@ -5,9 +5,11 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <sys/syscall.h>
 
 namespace wait_test {
 
@@ -68,6 +70,24 @@ class Poll {
   QTimer timer_;
   bool inStep_ = false, done_ = false, timedOut_ = false;
 };
+
+// The main thread of the process `pid` (a program the test started) sleeps
+// in the system's wait for events: it is in an event loop with nothing to do
+// (as behind a box waiting for its OK). A system that does not show a
+// thread's call cannot tell: then it is taken to wait (the signal then comes
+// at the end of start-up, which must end the program alike).
+inline bool WaitsForEvents(qint64 pid) {
+  QFile f(QStringLiteral("/proc/%1/syscall").arg(pid));
+  if (!f.exists()) return true;
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  bool number = false;
+  const long call = f.readAll().split(' ').value(0).trimmed().toLong(&number);
+  if (!number) return false;  // "running"
+#ifdef SYS_poll
+  if (call == SYS_poll) return true;
+#endif
+  return call == SYS_ppoll;
+}
 
 }  // namespace wait_test
 

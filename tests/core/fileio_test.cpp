@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -403,10 +404,12 @@ TEST_F(FileIoTest, AUsersOwnFileStaysSavableWhateverItsGroup) {
   EXPECT_EQ(Names(folder), (std::set<std::string>{"game.tvn", "link.tvn", "copy source"})) << "a temporary was left";
 }
 
-// Folders and files that root makes inside another user's folder (a run
-// with the user's home) are that user's, with the group of that folder,
-// however deep below it they are made; inside root's own folder they stay
-// root's. A file that was there keeps its owner.
+// Folders and files that root's run makes inside another user's folder (a
+// run with the user's home, which has the user's identity: a child process
+// here) are that user's, with the user's group, however deep below it they
+// are made; inside root's own folder root's run keeps root's identity and
+// they stay root's. A file of root's that was there stays root's and as it
+// was where the run is the user's.
 TEST_F(FileIoTest, WhatRootMakesInAnotherUsersFolderIsThatUsers) {
   if (::geteuid() != 0) GTEST_SKIP() << "making files for another user takes root";
   Write("copy source", "copied");
@@ -423,21 +426,28 @@ TEST_F(FileIoTest, WhatRootMakesInAnotherUsersFolderIsThatUsers) {
     // Root's file there before: it stays root's.
     ASSERT_EQ(::close(::creat((home / "root.pdn").c_str(), 0644)), 0);
     const fs::path data = home / ".local" / "share" / "Morventa8";
-    std::string error;
-    ASSERT_TRUE(MakeFolders((data / "variants" / "uservariants").string(), &error)) << error;
-    ASSERT_TRUE(MakeFolders(data.string(), &error)) << error;  // already there
-    ASSERT_TRUE(ReplaceFile((data / "tavrin.ini").string(), "settings", &error)) << error;
-    ASSERT_TRUE(ReplaceFile((home / "root.pdn").string(), "root's games", &error)) << error;
-    ASSERT_TRUE(CopyWholeFile(Path("copy source"), (data / "tavrin.sav").string(), &error)) << error;
-    std::FILE* log = OpenRegularFile((data / "tavrin.log").string(), OpenMode::Append, &error);
-    ASSERT_NE(log, nullptr) << error;
-    EXPECT_GE(std::fputs("a line\r\n", log), 0);
-    EXPECT_EQ(std::fclose(log), 0);
-    {
+    const bool users = h.uid != 0;
+    const auto run = [&] {
+      std::string error;
+      const auto made = [&error](bool ok, int code) { return ok ? 0 : (std::fprintf(stderr, "%s\n", error.c_str()), code); };
+      if (int e = made(MakeFolders((data / "variants" / "uservariants").string(), &error), 1)) return e;
+      if (int e = made(MakeFolders(data.string(), &error), 2)) return e;  // already there
+      if (int e = made(ReplaceFile((data / "tavrin.ini").string(), "settings", &error), 3)) return e;
+      // Root's file is the user's to replace only where the run is root's.
+      if (ReplaceFile((home / "root.pdn").string(), "root's games", &error) == users) return 4;
+      if (int e = made(CopyWholeFile(Path("copy source"), (data / "tavrin.sav").string(), &error), 5)) return e;
+      std::FILE* log = OpenRegularFile((data / "tavrin.log").string(), OpenMode::Append, &error);
+      if (int e = made(log != nullptr, 6)) return e;
+      if (std::fputs("a line\r\n", log) < 0 || std::fclose(log) != 0) return 7;
       // A new collection: the empty file made to hold its lock, then the save.
       FileLock lock((data / "club.pdn").string(), 10);
-      ASSERT_TRUE(lock.held()) << lock.failure();
-      ASSERT_TRUE(ReplaceFile((data / "club.pdn").string(), "[Event \"Club\"]\r\n", &error)) << error;
+      if (!lock.held()) return 8;
+      return made(ReplaceFile((data / "club.pdn").string(), "[Event \"Club\"]\r\n", &error), 9);
+    };
+    EXPECT_EQ(users ? testing::ChildEnd(testing::ForkTakingIdentity(run, h.uid, h.gid), 60) : std::to_string(run()),
+              "0");
+    if (users) {
+      EXPECT_EQ(Read(std::string(h.home) + "/root.pdn"), "");
     }
     size_t seen = 0;
     for (const auto& e : fs::recursive_directory_iterator(home)) {
@@ -542,13 +552,13 @@ TEST_F(FileIoTest, ASaveCutShortInAFolderItsUserMayNotListLeavesNothingForGood) 
   EXPECT_EQ(ReadWholeFile(game), "the next game");
 }
 
-// In a folder of another user's (root's run with that user's home), a name
-// there leads only to that user's file or to one root itself made there:
-// a link of the user's to a file of root's, a dangling one, and a second name
-// of root's file are refused by every reader and writer, and root's file
-// stays as it was. Root's file the user could not read shows nowhere. In
-// root's own folder the same links are followed, as a user's own run follows
-// the user's own links.
+// In a folder of another user's, root's run has that user's identity (as the
+// program takes it, in a child process here): a link of the user's to a file
+// of root's, a dangling one to a folder of root's, and a second name of
+// root's file get every reader and writer the system's refusal, and root's
+// file stays as it was. Root's file the user could not read shows nowhere.
+// In root's own folder root's run keeps root's identity and the same links
+// are followed, as a user's own run follows the user's own links.
 TEST_F(FileIoTest, InAnotherUsersFolderNoNameLeadsToAFileThatUserCouldNotUse) {
   if (::geteuid() != 0) GTEST_SKIP() << "a folder of another user's takes root";
   const fs::path secret = folder / "secret";
@@ -559,7 +569,7 @@ TEST_F(FileIoTest, InAnotherUsersFolderNoNameLeadsToAFileThatUserCouldNotUse) {
   struct Place {
     const char* name;
     uid_t owner;
-    bool refused;  // names leading to root's file are refused
+    bool refused;  // root's run there is the user's: names leading to root's file are refused
   };
   const Place places[] = {{"nobody's", testing::kOtherUser, true}, {"root's", 0, false}};
   for (const Place& place : places) {
@@ -568,6 +578,11 @@ TEST_F(FileIoTest, InAnotherUsersFolderNoNameLeadsToAFileThatUserCouldNotUse) {
     ASSERT_EQ(::chown(there.c_str(), place.owner, place.owner), 0);
     auto userOwns = [&](const fs::path& p) {
       ASSERT_EQ(::lchown(p.c_str(), place.owner, place.owner), 0);
+    };
+    // Root's run there: with the user's identity in the user's folder.
+    auto asRun = [&](const std::function<bool()>& use) {
+      if (!place.refused) return use();
+      return testing::ChildEnd(testing::ForkTakingIdentity([&] { return use() ? 1 : 0; }), 60) == "1";
     };
     // The user's own file, and a link to it: always used.
     Write(std::string(place.name) + "/own.txt", "the user's text\n");
@@ -605,10 +620,7 @@ TEST_F(FileIoTest, InAnotherUsersFolderNoNameLeadsToAFileThatUserCouldNotUse) {
       for (const Use& u : uses) {
         SCOPED_TRACE(u.name);
         n.make(p);
-        if (place.refused) {
-          EXPECT_FALSE(IsReplaceable(path));
-        }
-        const bool done = u.run();
+        const bool done = asRun(u.run);
         if (place.refused) {
           EXPECT_FALSE(done);
         } else if (toSecret || !u.reads) {
@@ -633,16 +645,103 @@ TEST_F(FileIoTest, InAnotherUsersFolderNoNameLeadsToAFileThatUserCouldNotUse) {
     for (const char* name : {"own.txt", "link to own.txt"}) {
       SCOPED_TRACE(std::string(place.name) + " folder, " + name);
       const std::string path = (there / name).string();
-      EXPECT_EQ(ReadWholeFile(path).value_or("<refused>").substr(0, 16), "the user's text\n");
-      const OpenFile f(OpenRegularFile(path, OpenMode::Append));
-      EXPECT_TRUE(f);
-      std::string error;
-      EXPECT_TRUE(ReplaceFile(path, "the user's text\nsaved\n", &error)) << error;
+      EXPECT_TRUE(asRun([&] { return ReadWholeFile(path).value_or("<refused>").substr(0, 16) == "the user's text\n"; }));
+      EXPECT_TRUE(asRun([&] { return OpenFile(OpenRegularFile(path, OpenMode::Append)) != nullptr; }));
+      EXPECT_TRUE(asRun([&] { return ReplaceFile(path, "the user's text\nsaved\n"); }));
     }
     EXPECT_TRUE(fs::is_symlink(there / "link to own.txt"));
     struct stat own {};
     ASSERT_EQ(::stat((there / "own.txt").c_str(), &own), 0);
     EXPECT_EQ(own.st_uid, place.owner);
+  }
+}
+
+// A plain user's run opens whatever the system lets that user open: a game
+// that another user made readable, in a folder of a third user's (a club
+// folder, /tmp), read directly, through the user's link, and through a link
+// of the folder's owner, as `cat` reads it.
+TEST_F(FileIoTest, APlainUserReadsAnotherUsersReadableGameInAThirdUsersFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "files of three users take root";
+  constexpr uid_t kAlice = 12345, kClub = 23456;
+  const std::string game = "[Event \"Club night\"]\r\n\r\n1. 11-15 *\r\n";
+  Write("club/alice-game.pdn", game);
+  ASSERT_EQ(::chown(Path("club").c_str(), kClub, kClub), 0);
+  ASSERT_EQ(::chmod(Path("club").c_str(), 01777), 0);
+  ASSERT_EQ(::chown(Path("club/alice-game.pdn").c_str(), kAlice, kAlice), 0);
+  ASSERT_EQ(::chmod(Path("club/alice-game.pdn").c_str(), 0644), 0);
+  fs::create_symlink("alice-game.pdn", Path("club/the club's link.pdn"));
+  ASSERT_EQ(::lchown(Path("club/the club's link.pdn").c_str(), kClub, kClub), 0);
+  fs::create_directory(Path("mine"));
+  ASSERT_EQ(::chown(Path("mine").c_str(), testing::OtherUser(), testing::kOtherGroup), 0);
+  const std::string end = testing::ChildEnd(testing::ForkAsOtherUser([&] {
+    if (::symlink(Path("club/alice-game.pdn").c_str(), Path("mine/link.pdn").c_str()) != 0) return 9;
+    int code = 0;
+    for (const char* name : {"club/alice-game.pdn", "club/the club's link.pdn", "mine/link.pdn"}) {
+      ++code;
+      const FileRead read = ReadFileChecked(Path(name), 1000);
+      if (read.status != ReadStatus::Ok || read.bytes != game) {
+        std::fprintf(stderr, "%s: %s\n", name, read.reason.c_str());
+        return code;
+      }
+      if (ReadLeadingLines(Path(name), 1, 100).bytes != "[Event \"Club night\"]\r\n") return 10 + code;
+    }
+    return 0;
+  }), 60);
+  EXPECT_EQ(end, "0");
+}
+
+// A chain of links at a file's name is followed as far as the system follows
+// it (what open() reaches): a chain of 33 links to a file is read, appended
+// to, locked and replaced through, the links staying links and the file at
+// its end taking the change; a chain of 33 to a name with nothing at it
+// makes the file there. A chain longer than the system follows is refused
+// with the system's reason, and nothing of it changes.
+TEST_F(FileIoTest, AChainOfLinksIsFollowedAsFarAsTheSystemFollowsIt) {
+  for (const int length : {33, 39, 45}) {
+    for (const bool dangling : {false, true}) {
+      SCOPED_TRACE(std::to_string(length) + (dangling ? " links to nothing" : " links to a file"));
+      const fs::path chain = folder / ("chain " + std::to_string(length) + (dangling ? " nothing" : ""));
+      fs::create_directories(chain / "end");
+      const fs::path end = chain / "end/club.pdn";
+      if (!dangling) Write((end.lexically_relative(folder)).string(), "[Event \"old\"]\r\n");
+      // Link k names link k+1, the last one names the file.
+      for (int k = length; k >= 1; --k) {
+        const fs::path next = k == length ? fs::path("end/club.pdn") : fs::path("link " + std::to_string(k + 1));
+        fs::create_symlink(next, chain / ("link " + std::to_string(k)));
+      }
+      const std::string first = (chain / "link 1").string();
+      const int fd = ::open(first.c_str(), O_RDONLY | O_CREAT, 0644);
+      const bool followed = fd >= 0;
+      const int systemsError = errno;
+      if (followed) ::close(fd);
+      if (dangling && followed) fs::remove(end);  // only the system's answer was wanted
+      ASSERT_EQ(followed, length <= 40) << std::strerror(systemsError);
+      std::string error;
+      const bool replaced = ReplaceFile(first, "[Event \"new\"]\r\n", &error);
+      EXPECT_EQ(replaced, followed) << error;
+      {
+        const FileLock lock(first, 10);
+        EXPECT_EQ(lock.held(), followed) << lock.failure();
+      }
+      {
+        const OpenFile appended(OpenRegularFile(first, OpenMode::Append, &error));
+        EXPECT_EQ(appended != nullptr, followed) << error;
+        if (appended) std::fputs("[Round \"2\"]\r\n", appended.get());
+      }
+      if (!followed) {
+        EXPECT_NE(error.find(std::strerror(ELOOP)), std::string::npos) << error;
+      }
+      for (int k = 1; k <= length; ++k)
+        EXPECT_TRUE(fs::is_symlink(chain / ("link " + std::to_string(k)))) << "link " << k;
+      if (followed) {
+        EXPECT_EQ(ReadWholeFile(end.string()).value_or("<missing>"), "[Event \"new\"]\r\n[Round \"2\"]\r\n");
+        EXPECT_EQ(ReadFileChecked(first, 1000).bytes, "[Event \"new\"]\r\n[Round \"2\"]\r\n");
+      } else {
+        EXPECT_EQ(ReadWholeFile(end.string()).value_or("<missing>"), dangling ? "<missing>" : "[Event \"old\"]\r\n");
+        EXPECT_NE(ReadFileChecked(first, 1000).status, ReadStatus::Ok);
+      }
+      EXPECT_EQ(Names(chain / "end"), dangling && !followed ? std::set<std::string>{} : std::set<std::string>{"club.pdn"});
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -282,9 +283,11 @@ TEST_F(FileLockTest, AClassicLockIsWaitedForAsAnyOther) {
 }
 
 // A link that another user placed at a collection's name in a folder of
-// theirs leads root's run nowhere: not to a lock on a file of root's, and
-// not to a placeholder made where a link naming nothing points. The
-// user's own run follows the same links as before.
+// theirs leads root's run, which has that user's identity there (as the
+// program takes it, in a child process here), nowhere: not to a lock on a
+// file of root's, and not to a placeholder made where a link naming nothing
+// points; the system refuses both. The user's own run follows the user's
+// own links.
 TEST_F(FileLockTest, ALinkInAnotherUsersFolderLeadsNoLockAstray) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root's run in another user's folder";
   const std::string theirs = Path("theirs");
@@ -302,11 +305,13 @@ TEST_F(FileLockTest, ALinkInAnotherUsersFolderLeadsNoLockAstray) {
     const std::string planted = theirs + "/" + link.name;
     ASSERT_EQ(::symlink(link.target.c_str(), planted.c_str()), 0);
     ASSERT_EQ(::lchown(planted.c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
-    const FileLock lock(planted, kPatience);
-    EXPECT_FALSE(lock.held());
-    EXPECT_FALSE(lock.busy());
-    EXPECT_NE(lock.failure().find("link in"), std::string::npos) << lock.failure();
-    EXPECT_EQ(LocksOn(Path("roots.pdn")), 0);
+    const pid_t run = testing::ForkTakingIdentity([&] {
+      const FileLock lock(planted, kPatience);
+      if (lock.held() || lock.busy()) return 1;
+      return lock.failure() == std::strerror(EACCES) ? 0 : 2;
+    });
+    ASSERT_GT(run, 0);
+    EXPECT_EQ(testing::ChildEnd(run, 60), "0");
   }
   EXPECT_EQ(Read("roots.pdn"), "root's own");
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(absent)));

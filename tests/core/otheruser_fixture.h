@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "core/runidentity.h"
+
 namespace m8::testing {
 
 inline constexpr uid_t kOtherUser = 65534;  // nobody
@@ -33,6 +35,22 @@ inline pid_t ForkAsOtherUser(const std::function<int()>& body, gid_t alsoIn = kO
       (::setgroups(1, &alsoIn) != 0 || ::setgid(kOtherGroup) != 0 || ::setuid(kOtherUser) != 0)) {
     std::perror("switching to user nobody");
     ::_exit(127);
+  }
+  ::_exit(body());
+}
+
+// Starts `body` in a child process of root's that first takes on the
+// identity of `user` as the program's own run does (TakeIdentity), so that
+// what follows is the program's run in that user's folder. Its exit code is
+// what `body` answers (126 when the identity could not be taken).
+inline pid_t ForkTakingIdentity(const std::function<int()>& body, uid_t user = kOtherUser,
+                                gid_t group = kOtherGroup) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  std::string why;
+  if (!TakeIdentity(user, group, &why)) {
+    std::fprintf(stderr, "taking the identity of user %u: %s\n", static_cast<unsigned>(user), why.c_str());
+    ::_exit(126);
   }
   ::_exit(body());
 }

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #if defined(Q_OS_UNIX)
@@ -34,7 +36,6 @@
 #include "app/mainwindow/commands.h"
 #include "app/mainwindow/labelfit.h"
 #include "app/mainwindow/movelistfit.h"
-#include "app/mainwindow/qtsettingsplace.h"
 #include "app/objectnames.h"
 #include "app/sessionend.h"
 #include "core/fileio.h"
@@ -45,6 +46,7 @@
 #include "core/files/skin.h"
 #include "core/game/startup.h"
 #include "core/game/variantname.h"
+#include "core/runidentity.h"
 #include "core/version.h"
 
 namespace m8 {
@@ -61,10 +63,6 @@ constexpr const char* kDataEntries[] = {"variants", "skins", "Skins", "books", "
 constexpr const char* kShippedFile = "opening.pdn";  // the one entry that is a file
 // The files the program writes there, each read back at the next start.
 constexpr const char* kUserFiles[] = {kSettingsFileName, kRatingFileName, kAutosaveFileName, kLogFileName};
-// An install leaves the list of the files it installed in the program folder
-// (cmake/install.cmake): the folder is then shared by every user of the
-// machine and never holds a user's files, root's neither.
-constexpr const char* kInstallList = "install_manifest.txt";
 
 // Whether the user running the program owns the file or folder (a link: what
 // it names).
@@ -74,21 +72,6 @@ bool OwnedByThisUser(const QFileInfo& file) {
 #else
   Q_UNUSED(file);
   return true;
-#endif
-}
-
-// Why the data folder is not to be used by this run, empty where it may be.
-// A run with another user's home (root's with `sudo -E`) keeps the files of
-// that home's owner only in a folder of the owner's: a data folder that
-// stands (through a link the owner placed) in a folder of someone else's,
-// root's say, would take this run's files there.
-QString OthersDataFolder([[maybe_unused]] const QString& data) {
-#if defined(Q_OS_UNIX)
-  const QFileInfo home(QDir::homePath()), folder(data);
-  if (home.ownerId() == ::geteuid() || folder.ownerId() == home.ownerId()) return {};
-  return "it is " + folder.owner() + "'s, in the home folder of " + home.owner();
-#else
-  return {};
 #endif
 }
 
@@ -334,7 +317,7 @@ void MainWindow::chooseWritableFolder(const QString& exeFolder) {
   state_->ProgramFolder = exeFolder.toStdString();
   state_->UserFolder.clear();
   state_->UserFilesNotKept = false;
-  const bool installed = QFileInfo::exists(exeFolder + "/" + kInstallList);
+  const bool installed = QFileInfo::exists(exeFolder + "/" + kInstallListName);
   if (!installed && folderWritable(exeFolder)) return;
   // An installed program, a read-only program folder or another user's: the
   // user's own files (and the user's variants) are kept in the user's data
@@ -346,14 +329,18 @@ void MainWindow::chooseWritableFolder(const QString& exeFolder) {
   const QString shared = "The program folder \"" + exeFolder + "\" " +
                          (installed ? "is shared by the users of this install." : "is read-only or another user's.");
   std::string made;
-  const bool madeFolder = MakeFolders(QFile::encodeName(data).toStdString(), &made);
-  const QString others = madeFolder ? OthersDataFolder(data) : QString();
-  if (!madeFolder || !others.isEmpty()) {
+  const QByteArray dataName = QFile::encodeName(data);
+  const bool madeFolder = MakeFolders(dataName.toStdString(), &made);
+  // The system's own verdict on whether this run may keep files there.
+  const int written = !madeFolder || ::access(dataName.constData(), W_OK | X_OK) == 0 ? 0 : errno;
+  if (!madeFolder || written != 0) {
     // Whoever runs the program, root too, gets no file of the user's in the
     // program folder: none is kept this time, and the user is told so.
     state_->UserFolder = data.toStdString();
     state_->UserFilesNotKept = true;
-    const QString why = !others.isEmpty() ? "used: " + others : made.empty() ? "made" : "made: " + QString::fromStdString(made);
+    const QString why = written != 0 ? "written: " + QString::fromLocal8Bit(std::strerror(written))
+                        : made.empty()  ? "made"
+                                        : "made: " + QString::fromStdString(made);
     host_->message(Icon::Exclamation, "Morventa8",
                    (shared + " Your data folder \"" + data + "\" cannot be " + why +
                     ".\r\nSettings, rating, log and the saved game are not kept this time.")
@@ -398,9 +385,6 @@ void MainWindow::startUp() {
   tpp_ = options_.twipsPerPixel > 0 ? options_.twipsPerPixel
                                     : TwipsPerPixelFromDpi(screen() ? screen()->logicalDotsPerInchX() : 96.0);
   surface_->setTwipsPerPixel(tpp_);
-  // Before any file dialog: Qt's own files stay out of another user's home.
-  KeepQtSettingsInOwnHome();
-
   chooseWritableFolder(options_.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                                         : options_.programFolder);
   if (fatal_) return;
