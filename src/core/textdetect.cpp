@@ -234,7 +234,6 @@ bool RuledOutSample(std::string_view sample, CodePage page, bool scripts = true)
   return false;
 }
 
-
 // ---- the steps of the detection ----------------------------------------------
 
 // Code pages seldom used for a collection (Nordic, Esperanto, Vietnamese,
