@@ -105,9 +105,27 @@ int MisreadResults(std::string_view sample, CodePage page) {
   return misread;
 }
 
+// The Western and Central European DOS code pages, whose programs and
+// users drew boards and frames with their line and block signs ("╔══╗
+// ║░▒║"): such words count as written in them. (CP866 is left out: it shows
+// the capitals of the other Cyrillic code pages as such signs, and weighs
+// as the common code pages do.)
+bool DrawsBoards(CodePage page) {
+  switch (page) {
+    case CodePage::Cp437:
+    case CodePage::Cp850:
+    case CodePage::Cp852:
+    case CodePage::Cp865: return true;
+    default: return false;
+  }
+}
+
+// The words of the sample as the code page shows them (`shown`), counted.
+WordCounts CountShownWords(std::string_view shown, CodePage page) { return CountWords(shown, DrawsBoards(page)); }
+
 // How many words of the sample would read implausibly in the code page.
 int ImplausibleWords(std::string_view sample, CodePage page) {
-  return CountWords(CodePageToUtf8(sample, page)).bad + MisreadResults(sample, page);
+  return CountShownWords(CodePageToUtf8(sample, page), page).bad + MisreadResults(sample, page);
 }
 
 // The code page of a name the detector reports, or Count for one the
@@ -151,6 +169,7 @@ struct Candidate {
   int unlikely = 0;
   int names = 0;
   std::string shown = {};  // the sample as this code page shows it
+  int cyrillic = 0;        // alphabets of Cyrillic letters it takes
 };
 
 // The detector's one-byte candidates, best first.
@@ -189,6 +208,30 @@ CodePage SecondOpinion(std::string_view sample) {
   }
   uchardet_delete(detector);
   return page;
+}
+
+// RuledOut on the words of a file with letters beyond ASCII (HighWords);
+// without `scripts`, a word of two scripts does not rule the page out (a
+// file gathered from files of two code pages shows such words in each).
+bool RuledOutSample(std::string_view sample, CodePage page, bool scripts = true) {
+  for (char c : sample)
+    if (!CodePageAssigns(page, static_cast<unsigned char>(c))) return true;
+  for (size_t i = 0; i < sample.size();) {
+    size_t end = sample.find(' ', i);
+    if (end == std::string::npos) end = sample.size();
+    UScriptCode script = USCRIPT_COMMON;
+    for (uint32_t code : CodesOf(CodePageToUtf8(sample.substr(i, end - i), page))) {
+      if (u_charType(static_cast<UChar32>(code)) == U_CONTROL_CHAR) return true;
+      if (!scripts || !IsLetter(code)) continue;
+      UErrorCode err = U_ZERO_ERROR;
+      const UScriptCode s = uscript_getScript(static_cast<UChar32>(code), &err);
+      if (s == USCRIPT_COMMON || s == USCRIPT_INHERITED) continue;
+      if (script != USCRIPT_COMMON && s != script) return true;
+      script = s;
+    }
+    i = end + 1;
+  }
+  return false;
 }
 
 // ---- the steps of the detection ----------------------------------------------
@@ -268,27 +311,41 @@ std::vector<Candidate> GatherCandidates(std::string_view sample, CodePage& secon
   return candidates;
 }
 
-// Step 2: what each reading shows, word by word.
+// Step 2: the readings that show a control character or a byte the code
+// page leaves unassigned are dropped, unless every one does: "J\x81rgen"
+// (the "Jürgen" of a DOS file read as Windows-1253) is no name anyone typed.
+void DropRuledOut(std::string_view sample, std::vector<Candidate>& candidates) {
+  std::vector<Candidate> kept;
+  for (Candidate& c : candidates)
+    if (!RuledOutSample(sample, c.page, false)) kept.push_back(std::move(c));
+  if (!kept.empty()) candidates = std::move(kept);
+}
+
+// Step 3: what each reading shows, word by word.
 void WeighCandidates(std::string_view sample, std::vector<Candidate>& candidates) {
   for (Candidate& c : candidates) {
     c.shown = CodePageToUtf8(sample, c.page);
-    const WordCounts words = CountWords(c.shown);
+    const WordCounts words = CountShownWords(c.shown, c.page);
     c.bad = words.bad + MisreadResults(sample, c.page);
     c.unlikely = words.unlikely;
     c.names = words.names;
     c.alphabets = AlphabetsNeeded(c.shown);
+    c.cyrillic = CyrillicAlphabetsNeeded(c.shown);
   }
 }
 
 // Fewest implausible words, then fewest unlikely words, then most words
-// written as names are, then fewest alphabets. A word that begins or is
+// written as names are, then fewest alphabets (of Latin letters, then of
+// Cyrillic ones: "Ђнна Ѓорис" is the Mac Cyrillic "Анна Борис" read as
+// Windows-1251). A word that begins or is
 // written as no name is ("NiccolÚ" for the Italian "Niccolò" in Mac Roman,
 // "“ilina" for the Slovak "Žilina" in ISO-8859-13) tells more than a second
 // language among the names: files mix players of neighbouring countries.
 bool Plausibler(const Candidate& a, const Candidate& b) {
   if (a.bad != b.bad) return a.bad < b.bad;
   if (a.unlikely != b.unlikely) return a.unlikely < b.unlikely;
-  return a.names != b.names ? a.names > b.names : a.alphabets < b.alphabets;
+  if (a.names != b.names) return a.names > b.names;
+  return a.alphabets != b.alphabets ? a.alphabets < b.alphabets : a.cyrillic < b.cyrillic;
 }
 
 // Of two readings, the one more plausible, else the one the detector is
@@ -306,7 +363,7 @@ bool ShowsLetterBeyondAscii(const Candidate& c) {
   return std::any_of(codes.begin(), codes.end(), [](uint32_t code) { return code >= 0x80 && IsLetter(code); });
 }
 
-// Step 3: readings set aside. ISO-8859-4 shows the letters of most bytes as
+// Step 4: readings set aside. ISO-8859-4 shows the letters of most bytes as
 // Baltic ones: it stands only for a file whose every word it reads
 // plausibly. A DOS or Macintosh code page stands only for a file it shows
 // letters beyond ASCII of, every word plausible and none unlikely, and
@@ -337,7 +394,7 @@ std::optional<Candidate> SetAside(std::vector<Candidate>& candidates) {
   return alike;
 }
 
-// Step 4: the likeliest reading. ISO-8859-4, seldom used, does not win on
+// Step 5: the likeliest reading. ISO-8859-4, seldom used, does not win on
 // fewer alphabets alone over the likeliest other reading where uchardet,
 // which weighs it, names another one ("Iaēi Žilina" and "Krakķw" for the
 // Romanian, Slovak and Polish "Iaşi Žilina" and "Kraków" of a Central
@@ -365,7 +422,7 @@ std::vector<Candidate>::const_iterator Likeliest(const std::vector<Candidate>& c
   return best;
 }
 
-// Step 5: where the detectors disagree, uchardet's reading is taken when its
+// Step 6: where the detectors disagree, uchardet's reading is taken when its
 // words are as plausible: on short samples ICU leans on Western letters
 // ("Szõke" for "Szőke") and knows no Baltic code page. But names are
 // written with a capital and small letters: uchardet's Arabic for two
@@ -395,7 +452,7 @@ size_t DistinctWords(std::string_view sample) {
   return words.size();
 }
 
-// Step 6: whether the reading chosen is sure. Only when both detectors
+// Step 7: whether the reading chosen is sure. Only when both detectors
 // agree on it (uchardet names it, and ICU's first choice shows the same
 // letters, or reads the words less plausibly, or there is none), its words
 // all read plausibly, and either ICU is fairly confident of it or no other
@@ -448,7 +505,7 @@ bool IsSure(std::string_view sample, const std::vector<Candidate>& candidates, c
   return sure;
 }
 
-// Step 7: the rivals: the readings that show the same letters as the one
+// Step 8: the rivals: the readings that show the same letters as the one
 // chosen, which no byte tells apart; when unsure, every other reading as
 // plausible; and when sure, every other reading in accented Latin letters
 // as plausible but for the number of languages its letters take, for a
@@ -490,6 +547,7 @@ CodePageGuess DetectCodePage(std::string_view bytes) {
   const std::string sample = HighWords(bytes);
   CodePage second = CodePage::Count;
   std::vector<Candidate> candidates = GatherCandidates(sample, second);
+  DropRuledOut(sample, candidates);
   WeighCandidates(sample, candidates);
   const std::optional<Candidate> oldAlike = SetAside(candidates);
   if (candidates.empty()) return {};
@@ -498,31 +556,6 @@ CodePageGuess DetectCodePage(std::string_view bytes) {
   return {best->page, sure, RivalsOf(candidates, *best, sure)};
 }
 
-namespace {
-
-// RuledOut on the words of a file with letters beyond ASCII (HighWords).
-bool RuledOutSample(std::string_view sample, CodePage page) {
-  for (char c : sample)
-    if (!CodePageAssigns(page, static_cast<unsigned char>(c))) return true;
-  for (size_t i = 0; i < sample.size();) {
-    size_t end = sample.find(' ', i);
-    if (end == std::string::npos) end = sample.size();
-    UScriptCode script = USCRIPT_COMMON;
-    for (uint32_t code : CodesOf(CodePageToUtf8(sample.substr(i, end - i), page))) {
-      if (u_charType(static_cast<UChar32>(code)) == U_CONTROL_CHAR) return true;
-      if (!IsLetter(code)) continue;
-      UErrorCode err = U_ZERO_ERROR;
-      const UScriptCode s = uscript_getScript(static_cast<UChar32>(code), &err);
-      if (s == USCRIPT_COMMON || s == USCRIPT_INHERITED) continue;
-      if (script != USCRIPT_COMMON && s != script) return true;
-      script = s;
-    }
-    i = end + 1;
-  }
-  return false;
-}
-
-}  // namespace
 
 bool RuledOut(std::string_view bytes, CodePage page) { return RuledOutSample(HighWords(bytes), page); }
 

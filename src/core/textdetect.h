@@ -16,11 +16,15 @@ namespace m8 {
 
 // The code page of another program's bytes that are not UTF-8, and whether
 // the choice is sure. Two detectors (ICU's and uchardet) read the words that
-// have bytes above ASCII; each candidate reading is then checked word by
+// have bytes above ASCII; a reading that shows a control character or a
+// byte its code page leaves unassigned among them is dropped (unless every
+// one does); each candidate reading is then checked word by
 // word (a word mixing scripts, holding a sign among its letters, showing a
 // sign no text writes such as a spacing accent where Western text has its
-// "½", accents that no one language writes together, or Greek and Cyrillic
-// words without the vowels of those languages, counts against it), by
+// "½", accents or Cyrillic letters that no one language writes together, or
+// Greek and Cyrillic words without the vowels of those languages, counts
+// against it; a board or frame drawn with line and block signs counts as
+// written in the Western and Central European DOS code pages), by
 // words that begin or are written as no name is, by words written as
 // names are, and by how many languages its accented letters take. The most
 // plausible reading wins (a DOS or Macintosh code page only where it reads

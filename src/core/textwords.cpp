@@ -51,13 +51,61 @@ constexpr const char* kLatinAlphabets[] = {
     "ĉĝĥĵŝŭ",                      // Esperanto
 };
 
-const std::vector<std::vector<uint32_t>>& LatinAlphabets() {
-  static const auto alphabets = [] {
-    std::vector<std::vector<uint32_t>> out;
-    for (const char* a : kLatinAlphabets) out.push_back(CodesOf(a));
-    return out;
-  }();
+// The Cyrillic letters beyond those every language written in Cyrillic
+// letters shares ("а" to "ш" but for "й" and "щ"), by language: a Greek
+// "Κωστας" read as ISO-8859-5 is "Ъљѓєсђ", whose letters no one language
+// writes together.
+constexpr const char* kCyrillicAlphabets[] = {
+    "йщъыьэюяё",  // Russian
+    "йщьюяєіїґ",  // Ukrainian
+    "йыьэюяёіў",  // Belarusian
+    "йщъьюяѝ",    // Bulgarian
+    "ђјљњћџ",     // Serbian
+    "ѓѕјљњќџ",    // Macedonian
+};
+
+using Alphabets = std::vector<std::vector<uint32_t>>;
+
+template <size_t N>
+Alphabets AlphabetsOf(const char* const (&table)[N]) {
+  Alphabets out;
+  for (const char* a : table) out.push_back(CodesOf(a));
+  return out;
+}
+
+const Alphabets& LatinAlphabets() {
+  static const Alphabets alphabets = AlphabetsOf(kLatinAlphabets);
   return alphabets;
+}
+
+const Alphabets& CyrillicAlphabets() {
+  static const Alphabets alphabets = AlphabetsOf(kCyrillicAlphabets);
+  return alphabets;
+}
+
+// True when one of the alphabets holds every one of the letters.
+bool OneAlphabetHolds(const Alphabets& alphabets, const std::vector<uint32_t>& letters) {
+  return std::any_of(alphabets.begin(), alphabets.end(), [&letters](const std::vector<uint32_t>& alphabet) {
+    return std::all_of(letters.begin(), letters.end(), [&alphabet](uint32_t c) {
+      return std::find(alphabet.begin(), alphabet.end(), c) != alphabet.end();
+    });
+  });
+}
+
+// The small letters of the word in Cyrillic letters beyond the shared ones
+// ("а" to "ш" but for "й"), or with `beyondRussian`, beyond the Russian
+// alphabet: the letters of the languages collections are seldom written in.
+std::vector<uint32_t> CyrillicExtras(const std::vector<uint32_t>& word, bool beyondRussian = false) {
+  std::vector<uint32_t> out;
+  for (uint32_t c : word) {
+    UErrorCode err = U_ZERO_ERROR;
+    if (!IsLetter(c) || uscript_getScript(static_cast<UChar32>(c), &err) != USCRIPT_CYRILLIC) continue;
+    const auto l = static_cast<uint32_t>(u_tolower(static_cast<UChar32>(c)));
+    const bool russian = (l >= 0x430 && l <= 0x44F) || l == 0x451;
+    const bool shared = l >= 0x430 && l <= 0x448 && l != 0x439;
+    if (beyondRussian ? !russian : !shared) out.push_back(l);
+  }
+  return out;
 }
 
 }  // namespace
@@ -139,30 +187,47 @@ bool PlausibleGreek(const std::vector<uint32_t>& word) {
   return Voiced(word, vowels, 4);
 }
 
-// A Greek word of several syllables typed without its accent ("Νικος"),
-// as informal Greek is: plausible, but less likely than a reading whose
-// words are written in full (Cyrillic letters read as Greek ones are often
-// so).
-bool UnaccentedGreek(const std::vector<uint32_t>& word) {
+// A Greek word as no name is written: with "ΰ" or "ΐ", which hardly any
+// Greek word holds, or with two accents (they stand at the bytes of the
+// Cyrillic "а" and "А" of Windows-1251: "Варна" read as Greek is "Βΰπνΰ");
+// or of several syllables without an accent, in small letters, or beginning
+// with a capital in a text that shows no word ending in "ς". Greek typed
+// without accents writes its names with a capital, and its masculine names
+// end in "ς" ("Κωστας Νικος"); Cyrillic read as Greek seldom does either
+// ("πεξλα" for the KOI8-R "ПЕНКА", "Χεμο Ρεπγει" for the Windows-1251
+// "Чемп Сергей").
+bool OddGreek(const std::vector<uint32_t>& word, bool finalSigma) {
   static const std::vector<uint32_t> accented = CodesOf("άέήίόύώΐΰ");
-  int letters = 0;
-  bool lower = false;
+  int accents = 0, letters = 0;
+  bool capital = false, greek = false;
   for (uint32_t c : word) {
-    if (!IsLetter(c)) continue;
+    if (IsLetter(c)) {
+      ++letters;
+      capital = capital || u_isupper(static_cast<UChar32>(c));
+    }
     UErrorCode err = U_ZERO_ERROR;
-    if (uscript_getScript(static_cast<UChar32>(c), &err) != USCRIPT_GREEK) return false;
-    ++letters;
-    lower = lower || u_islower(static_cast<UChar32>(c));
+    if (!IsLetter(c) || uscript_getScript(static_cast<UChar32>(c), &err) != USCRIPT_GREEK) continue;
+    greek = true;
+    if (c == 0x0390 || c == 0x03B0) return true;
     const auto l = static_cast<uint32_t>(u_tolower(static_cast<UChar32>(c)));
-    if (std::find(accented.begin(), accented.end(), l) != accented.end()) return false;
+    accents += std::find(accented.begin(), accented.end(), l) != accented.end() ? 1 : 0;
   }
-  return letters >= 4 && lower;
+  return accents > 1 || (greek && accents == 0 && letters >= 4 && (!capital || !finalSigma));
 }
 
-// Cyrillic words have vowels as any other.
+// Cyrillic words have vowels as any other, and the letters of one language;
+// and no hard or soft sign nor "ы" follows a vowel ("Рюьрэ" is the Mac
+// Cyrillic "Роман" read as CP866).
 bool PlausibleCyrillic(const std::vector<uint32_t>& word) {
   static const std::vector<uint32_t> vowels = CodesOf("аеёиоуыэюяіїєўъ");
-  return Voiced(word, vowels, 5);
+  static const std::vector<uint32_t> open = CodesOf("аеёиоуэюяіїє");
+  auto small = [](uint32_t c) { return static_cast<uint32_t>(u_tolower(static_cast<UChar32>(c))); };
+  for (size_t k = 1; k < word.size(); ++k) {
+    const uint32_t c = small(word[k]);
+    if ((c == 0x44A || c == 0x44B || c == 0x44C) && std::find(open.begin(), open.end(), small(word[k - 1])) != open.end())
+      return false;
+  }
+  return Voiced(word, vowels, 5) && OneAlphabetHolds(CyrillicAlphabets(), CyrillicExtras(word));
 }
 
 // Marks that may stand right before the first letter of a word: opening
@@ -251,21 +316,45 @@ bool PlausibleWord(const std::vector<uint32_t>& word) {
   const auto first = std::find_if(word.begin(), word.end(), IsLetter);
   if (first != word.end() && (*first == 0xD0 || *first == 0xF0)) return false;
   if (!letters || script != USCRIPT_LATIN || accented.empty()) return true;
-  for (const auto& alphabet : LatinAlphabets()) {
-    if (std::all_of(accented.begin(), accented.end(), [&alphabet](uint32_t c) {
-          return std::find(alphabet.begin(), alphabet.end(), c) != alphabet.end();
-        }))
-      return true;
-  }
-  return false;
+  return OneAlphabetHolds(LatinAlphabets(), accented);
 }
 
-WordCounts CountWords(std::string_view text) {
+namespace {
+
+// A piece of a board or frame drawn with the line and block signs of the
+// DOS code pages ("╔══╗", "║░▒║", "│o│"): those signs, with ASCII letters
+// standing one at a time between them (the men on the board), and nothing
+// else beyond ASCII. "REN╔" is the Western "RENÉ" read as DOS.
+bool DrawnWord(const std::vector<uint32_t>& word) {
+  bool drawn = false;
+  for (size_t k = 0; k < word.size(); ++k) {
+    const uint32_t c = word[k];
+    if (c >= 0x2500 && c <= 0x25A0) {
+      drawn = true;
+    } else if (c >= 0x80) {
+      return false;
+    } else if (IsLetter(c) && k > 0 && IsLetter(word[k - 1])) {
+      return false;
+    }
+  }
+  return drawn;
+}
+
+}  // namespace
+
+WordCounts CountWords(std::string_view text, bool drawings) {
   const std::vector<uint32_t> codes = CodesOf(text);
+  bool finalSigma = false;
+  for (size_t k = 0; k < codes.size() && !finalSigma; ++k)
+    finalSigma = codes[k] == 0x03C2 && (k + 1 == codes.size() || !IsLetter(codes[k + 1]));
   WordCounts counts;
   std::vector<uint32_t> word;
-  auto count = [&counts, &word] {
+  auto count = [&counts, &word, drawings, finalSigma] {
     if (word.empty()) return;
+    if (drawings && DrawnWord(word)) {
+      word.clear();
+      return;
+    }
     const auto first = std::find_if(word.begin(), word.end(), IsLetter);
     if (!PlausibleWord(word)) {
       ++counts.bad;
@@ -300,7 +389,7 @@ WordCounts CountWords(std::string_view text) {
       const uint32_t firstSmall = static_cast<uint32_t>(u_tolower(static_cast<UChar32>(*first)));
       const bool signFirst = firstSmall == 0x44A || firstSmall == 0x44B || firstSmall == 0x44C;
       counts.unlikely += AccentedKey(*first) == 0xFD || thornInside || capitalInside || signAfter || signFirst ||
-                                 UnaccentedGreek(word)
+                                 OddGreek(word, finalSigma)
                              ? 1
                              : 0;
       const bool small = std::all_of(first + 1, word.end(), [](uint32_t c) {
@@ -319,20 +408,16 @@ WordCounts CountWords(std::string_view text) {
 }
 
 
-int AlphabetsNeeded(std::string_view text) {
-  std::vector<uint32_t> left;
-  for (uint32_t c : CodesOf(text)) {
-    if (c < 0x80 || !IsLetter(c)) continue;
-    UErrorCode err = U_ZERO_ERROR;
-    if (uscript_getScript(static_cast<UChar32>(c), &err) != USCRIPT_LATIN) continue;
-    const uint32_t key = AccentedKey(c);
-    if (std::find(left.begin(), left.end(), key) == left.end()) left.push_back(key);
-  }
+namespace {
+
+// How many of the alphabets it takes to write every one of the letters,
+// counted greedily; letters no alphabet holds count as one more.
+int AlphabetsFor(std::vector<uint32_t> left, const Alphabets& alphabets) {
   int needed = 0;
   while (!left.empty()) {
     size_t most = 0;
     const std::vector<uint32_t>* pick = nullptr;
-    for (const auto& alphabet : LatinAlphabets()) {
+    for (const auto& alphabet : alphabets) {
       const auto n = static_cast<size_t>(std::count_if(left.begin(), left.end(), [&alphabet](uint32_t c) {
         return std::find(alphabet.begin(), alphabet.end(), c) != alphabet.end();
       }));
@@ -346,6 +431,27 @@ int AlphabetsNeeded(std::string_view text) {
     std::erase_if(left, [pick](uint32_t c) { return std::find(pick->begin(), pick->end(), c) != pick->end(); });
   }
   return needed;
+}
+
+}  // namespace
+
+int AlphabetsNeeded(std::string_view text) {
+  std::vector<uint32_t> left;
+  for (uint32_t c : CodesOf(text)) {
+    if (c < 0x80 || !IsLetter(c)) continue;
+    UErrorCode err = U_ZERO_ERROR;
+    if (uscript_getScript(static_cast<UChar32>(c), &err) != USCRIPT_LATIN) continue;
+    const uint32_t key = AccentedKey(c);
+    if (std::find(left.begin(), left.end(), key) == left.end()) left.push_back(key);
+  }
+  return AlphabetsFor(std::move(left), LatinAlphabets());
+}
+
+int CyrillicAlphabetsNeeded(std::string_view text) {
+  std::vector<uint32_t> left = CyrillicExtras(CodesOf(text), true);
+  std::sort(left.begin(), left.end());
+  left.erase(std::unique(left.begin(), left.end()), left.end());
+  return AlphabetsFor(std::move(left), CyrillicAlphabets());
 }
 
 }  // namespace m8

@@ -27,7 +27,9 @@ struct WordCounts {
   int unlikely = 0;  // plausible words that begin as no name does
   int names = 0;     // words of a capital and small letters, as names are
 };
-WordCounts CountWords(std::string_view utf8);
+// With `drawings`, words that draw a board or frame with the line and block
+// signs of the DOS code pages count as written, and are no name.
+WordCounts CountWords(std::string_view utf8, bool drawings = false);
 
 // How many of the alphabets of the languages written in Latin letters it
 // takes to write every accented Latin letter of the text (counted
@@ -35,5 +37,10 @@ WordCounts CountWords(std::string_view utf8);
 // wrong reading scatters its letters over several ("Kêstutis Þukauskas" for
 // "Kęstutis Žukauskas").
 int AlphabetsNeeded(std::string_view utf8);
+
+// The same for the letters of the languages written in Cyrillic letters
+// beyond those all of them share: "Ђнна Ѓорис" takes Serbian and
+// Macedonian where "Анна Борис" takes none.
+int CyrillicAlphabetsNeeded(std::string_view utf8);
 
 }  // namespace m8

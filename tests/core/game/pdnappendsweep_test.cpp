@@ -4,9 +4,6 @@
 // went in without a question is read back in the file's true code page by a
 // second reader (ICU, or iconv where ICU has no converter).
 #include <gtest/gtest.h>
-#include <unicode/ucasemap.h>
-#include <unicode/unorm2.h>
-#include <unicode/ustring.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/collectionnames_fixture.h"
 #include "core/files/pdn.h"
 #include "core/game/pdnappend_fixture.h"
 #include "core/icubytes_fixture.h"
@@ -23,79 +21,6 @@
 
 namespace m8 {
 namespace {
-
-struct Language {
-  const char* name;
-  std::vector<std::string> given, family;
-};
-
-const std::vector<Language>& Languages() {
-  static const std::vector<Language> languages = {
-      {"German", {"Jürgen", "Günther", "Käthe"}, {"Müller", "Weiß", "Schröder"}},
-      {"French", {"Hélène", "François", "Cécile"}, {"Brière", "Dupré", "Lefèvre"}},
-      {"Spanish", {"José", "Ángel", "Begoña"}, {"Núñez", "Pérez", "Gómez"}},
-      {"Portuguese", {"João", "Conceição"}, {"Gonçalves", "Simões"}},
-      {"Italian", {"Niccolò", "Nicolò"}, {"Cantù", "Bertè"}},
-      {"Norwegian", {"Søren", "Åse"}, {"Kjær", "Bjørnstad"}},
-      {"Swedish", {"Åsa", "Örjan"}, {"Öberg", "Åkesson"}},
-      {"Icelandic", {"Ævarr", "Þórður"}, {"Þórðarson", "Guðmundsdóttir"}},
-      {"Polish", {"Łukasz", "Paweł", "Bożena"}, {"Żółć", "Wiśniewski", "Brzęczyszczykiewicz"}},
-      {"Czech", {"Jiří", "Tomáš"}, {"Kříž", "Dvořák"}},
-      {"Hungarian", {"Győző", "Zoltán"}, {"Szőke", "Erdős"}},
-      {"Croatian", {"Đuro", "Željko", "Ivan"}, {"Kovačević", "Đaković"}},
-      {"Romanian", {"Ștefan", "Ion"}, {"Mureșan", "Țăranu"}},
-      {"Romanian with cedillas", {"Ştefan", "Ion"}, {"Mureşan", "Ţăranu"}},
-      {"Turkish", {"Şükrü", "Çağrı"}, {"Öztürk", "Yılmaz"}},
-      {"Lithuanian", {"Kęstutis", "Rūta"}, {"Žukauskas", "Mažeikienė"}},
-      {"Latvian", {"Jānis", "Līga"}, {"Bērziņš", "Zariņa"}},
-      {"Estonian", {"Tõnu", "Jüri"}, {"Õunapuu", "Mägi"}},
-      {"Russian", {"Сергей", "Фёдор", "Ли"}, {"Иванов", "Щукин", "Ким"}},
-      {"Ukrainian", {"Олена", "Юрій"}, {"Ґалаган", "Їжак"}},
-      {"Bulgarian", {"Стоян", "Пенка"}, {"Стоянов", "Пеева"}},
-      {"Greek", {"Γιώργος", "Νίκος", "Ζωή"}, {"Παπαδόπουλος", "Ζαχαρίου"}},
-      {"Hebrew", {"דוד", "משה"}, {"כהן", "לוי"}},
-      {"Arabic", {"محمد", "أحمد"}, {"علي", "حسن"}},
-  };
-  return languages;
-}
-
-// The text with its accents taken off (decomposed, marks dropped), as
-// names are often typed.
-std::string WithoutAccents(const std::string& text) {
-  UErrorCode err = U_ZERO_ERROR;
-  const UNormalizer2* nfd = unorm2_getNFDInstance(&err);
-  std::u16string in(text.size() + 1, u'\0'), out(text.size() * 3 + 8, u'\0');
-  int32_t n = 0;
-  u_strFromUTF8(in.data(), static_cast<int32_t>(in.size()), &n, text.data(), static_cast<int32_t>(text.size()), &err);
-  const int32_t m = unorm2_normalize(nfd, in.data(), n, out.data(), static_cast<int32_t>(out.size()), &err);
-  std::u16string kept;
-  for (int32_t i = 0; i < m; ++i)
-    if (!(U_GET_GC_MASK(out[i]) & U_GC_MN_MASK)) kept += out[i];
-  std::string back(kept.size() * 3 + 8, '\0');
-  u_strToUTF8(back.data(), static_cast<int32_t>(back.size()), &n, kept.data(), static_cast<int32_t>(kept.size()), &err);
-  back.resize(U_SUCCESS(err) ? static_cast<size_t>(n) : 0);
-  return back;
-}
-
-std::string InCapitals(const std::string& text) {
-  UErrorCode err = U_ZERO_ERROR;
-  UCaseMap* map = ucasemap_open("", 0, &err);
-  std::string out(text.size() * 3 + 8, '\0');
-  const int32_t n = ucasemap_utf8ToUpper(map, out.data(), static_cast<int32_t>(out.size()), text.data(),
-                                         static_cast<int32_t>(text.size()), &err);
-  ucasemap_close(map);
-  out.resize(U_SUCCESS(err) ? static_cast<size_t>(n) : 0);
-  return out;
-}
-
-// A player's name of the language, as written, without accents or in
-// capitals.
-std::string NameOf(const Language& l, std::mt19937& rng, int style) {
-  std::string name = l.given[rng() % l.given.size()] + " " + l.family[rng() % l.family.size()];
-  if (style == 1) return WithoutAccents(name);
-  if (style == 2) return InCapitals(name);
-  return name;
-}
 
 // True when the text holds the word between blanks, quotes or braces.
 bool HoldsWord(const std::string& text, const std::string& word) {
@@ -223,6 +148,19 @@ TEST_F(PdnAppendTest, NoGameGoesIntoACollectionAsOtherLettersOfItsCodePage) {
               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   EXPECT_EQ(wrongAppends, 0);
   EXPECT_EQ(sureAndWrong, 0);
+  // The share of files read with every letter as written, per code page:
+  // at least what was measured, less one file in ten. The DOS pages, Nordic,
+  // Esperanto and Romanian ones lose files whose few letters read as well in
+  // a close relative or a common code page (a Romanian "ş" of ISO-8859-16
+  // has the byte of Central European "ş"); those ask before a game joins.
+  const std::map<std::string, int> lower = {
+      {"CP437", 57},          {"CP850", 70},      {"CP852", 70},         {"CP865", 28},
+      {"ISO-8859-10", 70},    {"ISO-8859-16", 37}, {"ISO-8859-3", 60},   {"ISO-8859-8", 80},
+      {"Mac Central European", 77}, {"Windows-1250", 80}, {"Windows-1257", 77}, {"Windows-1253", 90}};
+  for (const auto& [name, c] : counts) {
+    const auto floor = lower.find(name);
+    EXPECT_GE(100 * c.right, (floor == lower.end() ? 90 : floor->second) * c.files) << name;
+  }
   EXPECT_GT(counts.size(), 25u);
 }
 
