@@ -656,6 +656,7 @@ class FileCommandsTest : public QObject {
     bool menuOpened = false;
     // Once the wait shows, the user's step; a wait that the step does not
     // end is ended by ending the holder, long after.
+    bool menuLooked = false;
     wait_test::Poll user(
         [&] {
           if (!sinceAsked.isValid()) {
@@ -671,23 +672,25 @@ class FileCommandsTest : public QObject {
               window_system::Close(window);
             else
               window_system::PressKey(window, Qt::Key_G, Qt::AltModifier);  // the Game menu
-            return ending != "Exit";
+            menuLooked = ending != "Exit";
+            return false;
           }
           // Exit, the one command of the Game menu the wait leaves.
           auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-          if (!menu || menu->objectName() != objectnames::kGameMenu) return false;
-          menuOpened = true;
+          if (menuLooked || !menu || menu->objectName() != objectnames::kGameMenu) return false;
+          menuLooked = menuOpened = true;
           window_system::PressKey(menu->windowHandle(), Qt::Key_Return);
-          return true;
+          return false;
         },
-        [holder] { ::kill(holder, SIGKILL); }, 40000);
+        [holder] { ::kill(holder, SIGKILL); }, 30000);
     w->onSaveRequested();
     const qint64 waited = sinceAsked.isValid() ? sinceAsked.elapsed() : -1;
+    user.stop();
     ::kill(holder, SIGKILL);
     QCOMPARE(testing::ChildEnd(holder), std::string("ended by signal 9"));
     QVERIFY2(sinceAsked.isValid(), "the wait never showed");
     QVERIFY2(!user.timedOut(), "the wait went on until the holder ended");
-    QVERIFY2(waited < 20000, qPrintable(QString("the wait ended %1 ms after the user's step").arg(waited)));
+    QVERIFY2(waited < 15000, qPrintable(QString("the wait ended %1 ms after the user's step").arg(waited)));
     QCOMPARE(ending == "Exit", menuOpened);
     QCOMPARE(ReadFile(chosen), old);
     QCOMPARE(boxes.messages.size(), qsizetype(1));

@@ -495,16 +495,23 @@ TEST_F(FileIoTest, ANamedPipeAtAFileNameNeverHoldsTheProgram) {
   EXPECT_EQ(Names(folder), (std::set<std::string>{"pipe", "link to pipe", "copy source"}));
 }
 
+// A folder of the other user's below `folder` that its user may write into
+// but not list (0300, a drop box).
+fs::path DropBox(const fs::path& folder) {
+  const fs::path box = folder / "drop box";
+  fs::create_directory(box);
+  EXPECT_EQ(::chown(box.c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
+  EXPECT_EQ(::chmod(box.c_str(), 0300), 0);
+  return box;
+}
+
 // A save that a run never finished, in a folder its user may write but not
 // list (0300), leaves its temporary there. The next save of that file, by a
 // later run, removes it all the same. The run that leaves it is a program of
 // that user's killed while it saves.
 TEST_F(FileIoTest, ASaveCutShortInAFolderItsUserMayNotListLeavesNothingForGood) {
   if (::geteuid() != 0) GTEST_SKIP() << "a folder of another user's takes root";
-  const fs::path box = folder / "drop box";
-  fs::create_directory(box);
-  ASSERT_EQ(::chown(box.c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
-  ASSERT_EQ(::chmod(box.c_str(), 0300), 0);
+  const fs::path box = DropBox(folder);
   const std::string game = (box / "game.tvn").string();
   auto temporaries = [&] {
     std::vector<std::string> found;
@@ -588,15 +595,11 @@ pid_t StartStuckSave(const std::string& path) {
 // theirs, and keep no other save from its own.
 TEST_F(FileIoTest, NoTemporaryOfAKilledSaveOutlastsTheNextSaveNorDoesACountOfThemRefuseIt) {
   if (::geteuid() != 0) GTEST_SKIP() << "a folder of another user's takes root";
-  const fs::path box = folder / "drop box";
-  fs::create_directory(box);
-  ASSERT_EQ(::chown(box.c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
-  ASSERT_EQ(::chmod(box.c_str(), 0300), 0);
+  const fs::path box = DropBox(folder);
   const std::string game = (box / "game.tvn").string();
   auto others = [&] {
-    std::set<std::string> found;
-    for (const auto& e : fs::directory_iterator(box))
-      if (e.path().filename().string() != "game.tvn") found.insert(e.path().filename().string());
+    std::set<std::string> found = Names(box);
+    found.erase("game.tvn");
     return found;
   };
   // The program that runs all along: it saves the file when told to, and

@@ -38,6 +38,16 @@ class SharedCollectionTest : public testing::FilesTest {
     InitGame(g);
   }
 
+  // Writes the file `name` (in a folder of its own) as the other user's,
+  // its folder too.
+  void WriteForOtherUser(const std::string& name, const std::string& bytes) {
+    Write(name, bytes);
+    const uid_t user = testing::OtherUser();
+    const gid_t group = ::geteuid() == 0 ? testing::kOtherGroup : ::getegid();
+    EXPECT_EQ(::chown(Path(name).c_str(), user, group), 0);
+    EXPECT_EQ(::chown(std::filesystem::path(Path(name)).parent_path().c_str(), user, group), 0);
+  }
+
   // Adds the game in hand to a UTF-8 collection as a save does, with as
   // little as can be between one save and the next: the program that gives
   // the lock up and takes it again the soonest.
@@ -289,11 +299,7 @@ TEST_F(SharedCollectionTest, ASaveThatCannotAddItsGameSaysSo) {
 // once; with the lock that such a folder allows, none fails.
 TEST_F(SharedCollectionTest, AFolderItsUserMayNotListKeepsEveryGame) {
   const std::string old = "[Event \"Drop box\"]\r\n[White \"Old White\"]\r\n\r\n1. 11-15 *\r\n";
-  Write("box/c.pdn", old);
-  const uid_t user = testing::OtherUser();
-  const gid_t group = ::geteuid() == 0 ? testing::kOtherGroup : ::getegid();
-  ASSERT_EQ(::chown(Path("box/c.pdn").c_str(), user, group), 0);
-  ASSERT_EQ(::chown(Path("box").c_str(), user, group), 0);
+  WriteForOtherUser("box/c.pdn", old);
   ASSERT_EQ(::chmod(Path("box").c_str(), 0300), 0);
   const std::string name = "box/c.pdn";
   const std::string reach = testing::ChildEnd(testing::ForkAsOtherUser([&] {
@@ -462,13 +468,10 @@ TEST_F(SharedCollectionTest, ASaveWaitsForASlowSaveAndSaysSo) {
 // the system's own, in a program of a user it applies to.
 TEST_F(SharedCollectionTest, ASaveGoesOnWhereNoThreadCanBeHad) {
   const std::string old = "[White \"Smith\"]\r\n\r\n1. 11-15 *\r\n";
-  Write("box/club.pdn", old);
-  const uid_t user = testing::OtherUser();
-  const gid_t group = ::geteuid() == 0 ? testing::kOtherGroup : ::getegid();
-  ASSERT_EQ(::chown(Path("box/club.pdn").c_str(), user, group), 0);
-  ASSERT_EQ(::chown(Path("box").c_str(), user, group), 0);
+  WriteForOtherUser("box/club.pdn", old);
   g.Header.GameWhite = "Jones";
-  const std::string end = testing::ChildEnd(testing::ForkAsOtherUser([&] {
+  // What escapes the save ends the child as it would end the program.
+  const std::string end = testing::ChildEnd(testing::ForkAsOtherUser([&]() noexcept {
     if (::access(Path("box").c_str(), W_OK) != 0) return 4;  // out of the user's reach
     const rlimit none{1, 1};
     if (::setrlimit(RLIMIT_NPROC, &none) != 0) return 5;
