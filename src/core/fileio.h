@@ -118,11 +118,11 @@ bool IsReplaceable(const std::string& path, std::string* error = nullptr);
 // own, made exclusively, never through a link), so a user's file is never
 // taken for it and two programs saving one file never share one; a long
 // name is cut short for it, so that a file of the longest name the folder
-// takes is replaced as well. The save holds its temporary locked while it
-// writes it: temporaries of the same file that no save holds (exactly those
-// names), a killed save's, are removed first, by any program that saves the
-// file, found by their names also where the folder cannot be listed; no
-// count of them keeps a save from its own. The folder is held open from the first look to
+// takes is replaced as well. The save keeps its temporary locked while it
+// writes it. Temporaries of the same file that no save holds (exactly those
+// names: a killed save's, however many) are removed first, by any program
+// that saves the file, found by their names also where the
+// folder cannot be listed. The folder is held open from the first look to
 // the rename. A path that is a symbolic link stays a link: its target is
 // replaced (in another user's folder only as IsReplaceable says). The new file
 // keeps the permissions, the owner and the group of the one it replaces;
