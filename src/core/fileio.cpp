@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <system_error>
 #include <vector>
@@ -65,15 +66,33 @@ std::string Reason(int err) { return std::generic_category().message(err); }
 // and ".tmp". The target's name is cut short (at a whole UTF-8 character)
 // where the whole would pass the longest name the folder takes; the digits
 // keep it apart from the temporaries of other files whose names begin alike.
-// The digits count the temporaries of one file from 0 (kTemporarySlots of
-// them): two saves of one file at once take two numbers, and a save's
-// leftover is found by its name where the folder cannot be listed (a folder
-// its user may write but not read). Earlier versions drew the digits at
-// random; their leftovers are found where the folder can be listed.
+//
+// The digits number the temporaries of one file from kHeldFirst: two saves
+// of one file at once take two numbers, each the lowest free one, and a
+// save's leftover is found by its number where the folder cannot be listed
+// (a folder its user may write but not read). A save holds its temporary
+// locked (a per-open-file lock of the whole file, which the system lets go
+// when the program ends, however it ends) from the moment it makes it until
+// it is renamed or removed: a temporary that nobody holds is a killed
+// save's, and the next save of the file, by any program, removes it.
+//
+// Earlier versions held no lock on theirs: numbered from 0, or drawn at
+// random. Such a temporary goes only when it was last written before this
+// run began; one written since may be a save of such a version at work.
 constexpr size_t kTemporaryDigits = 12;
 constexpr std::string_view kTemporaryEnd = ".tmp";
 constexpr size_t kTemporaryTail = 1 + kTemporaryDigits + kTemporaryEnd.size();
-constexpr unsigned kTemporarySlots = 64;
+constexpr unsigned long long kHeldFirst = 0xa00000000000ULL;
+// Numbers a save may take (the lowest free one), and the earlier versions'
+// numbers looked for by name.
+constexpr unsigned long long kHeldNumbers = 1ULL << 16;
+constexpr unsigned long long kEarlierNumbers = 64;
+// Numbers of this version's temporaries looked for by name: the first ones,
+// and after them as long as one after the other stands.
+constexpr unsigned long long kHeldLookedFor = 64;
+// A temporary just made, still empty, is left alone for this long: its save
+// locks it the next moment.
+constexpr auto kBirthGrace = std::chrono::minutes(1);
 
 // The longest file name the folder takes.
 size_t NameLimit(const fs::path& folder) {
@@ -95,33 +114,57 @@ std::string TemporaryBase(const fs::path& target) {
   return name;
 }
 
-// The name of a temporary of `base` numbered `slot`.
-std::string TemporaryName(const std::string& base, unsigned slot) {
-  char part[20];
-  std::snprintf(part, sizeof part, ".%012x", slot);
+// The name of a temporary of `base` numbered `number`.
+std::string TemporaryName(const std::string& base, unsigned long long number) {
+  char part[24];
+  std::snprintf(part, sizeof part, ".%012llx", number);
   return base + part + std::string(kTemporaryEnd);
 }
 
-bool IsTemporaryName(std::string_view name, std::string_view base) {
-  if (name.size() != base.size() + kTemporaryTail) return false;
-  if (!name.starts_with(base) || name[base.size()] != '.' || !name.ends_with(kTemporaryEnd)) return false;
-  const std::string_view digits = name.substr(base.size() + 1, kTemporaryDigits);
-  return std::all_of(digits.begin(), digits.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+// The number of a temporary's name of `base`; nullopt for any other name.
+std::optional<unsigned long long> TemporaryNumber(std::string_view name, std::string_view base) {
+  if (name.size() != base.size() + kTemporaryTail) return std::nullopt;
+  if (!name.starts_with(base) || name[base.size()] != '.' || !name.ends_with(kTemporaryEnd)) return std::nullopt;
+  unsigned long long number = 0;
+  for (const char c : name.substr(base.size() + 1, kTemporaryDigits)) {
+    if (c >= '0' && c <= '9')
+      number = number * 16 + static_cast<unsigned>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      number = number * 16 + static_cast<unsigned>(c - 'a' + 10);
+    else
+      return std::nullopt;
+  }
+  return number;
 }
 
-// A temporary last written before this is left from a run that ended during
-// its save: no save of this run made it. The second's margin allows for file
-// times kept coarser than the clock; such a leftover goes at a later run.
+bool HeldKind(unsigned long long number) { return number >= kHeldFirst && number - kHeldFirst < kHeldNumbers; }
+
+std::chrono::system_clock::time_point LastWritten(const struct stat& st) {
+  return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+      std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+}
+
+// An earlier version's temporary last written before this is left from a
+// run that ended during its save: no save of this run made it. The second's
+// margin allows for file times kept coarser than the clock; such a leftover
+// goes at a later run.
 const std::chrono::system_clock::time_point kLeftoverBefore =
     std::chrono::system_clock::now() - std::chrono::seconds(1);
 
-bool WrittenBeforeThisRun(const struct stat& st) {
-  const auto written = std::chrono::system_clock::time_point(std::chrono::duration_cast<
-      std::chrono::system_clock::duration>(std::chrono::seconds(st.st_mtim.tv_sec) +
-                                           std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
-  return written < kLeftoverBefore;
+bool WrittenBeforeThisRun(const struct stat& st) { return LastWritten(st) < kLeftoverBefore; }
+
+// Takes the lock a save holds on its temporary (see kHeldFirst); false with
+// errno set where another open file holds it or the system keeps no locks.
+bool LockTemporary(int fd) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
 }
+
+bool HeldByAnother(int err) { return err == EAGAIN || err == EACCES; }
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Flushes a new file to the disk and closes it.
 bool FinishDurably(std::FILE* f, bool ok, int* err) {
@@ -428,42 +471,88 @@ bool FindReplaced(const std::string& path, Replaced* r, std::string* why) {
   return true;
 }
 
-// Removes the leftover temporaries of the file `name` of `folder` (see
-// kLeftoverBefore): plain files of exactly the names a temporary of it gets.
-// Those of this version are looked for by name, so that a folder its user
-// may not list is cleared as well; those of earlier versions are found
-// where the folder can be listed. A file that only looks like one, or was
-// written during this run, is left alone.
+// Whether the temporary `name` of `folder` (`found` its status), one of
+// this version's, is a killed save's: once it is locked here, nobody holds
+// it, and the name still names it. A temporary just made and still empty
+// may be one whose save is about to lock it, and stays for kBirthGrace.
+// Where the system keeps no locks, it is judged as an earlier version's.
+void RemoveIfAbandoned(const HeldFolder& folder, const std::string& name, const struct stat& found) {
+  const int fd = ::openat(folder.fd(), name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat opened {}, named {};
+  const bool same = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && SameFile(opened, found);
+  const bool locked = same && LockTemporary(fd);
+  const bool judged = locked || (same && !HeldByAnother(errno));
+  const bool abandoned = locked ? opened.st_size > 0 || std::chrono::system_clock::now() - LastWritten(opened) >=
+                                                            kBirthGrace
+                                : judged && WrittenBeforeThisRun(opened);
+  // Held locked from the look to the removal, so that the name names the
+  // file judged: no other program removes it meanwhile, nor makes another.
+  if (abandoned && ::fstatat(folder.fd(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, opened))
+    ::unlinkat(folder.fd(), name.c_str(), 0);
+  ::close(fd);
+}
+
+// Removes the leftover temporaries of the file `target` of `folder` (see
+// kHeldFirst): plain files of exactly the names a temporary of it gets.
+// Those of this version, and the earlier version's numbered ones, are looked
+// for by name, so that a folder its user may not list is cleared as well;
+// the others where the folder can be listed. A file that only looks like
+// one, or a save at work holds, is left alone.
 void RemoveLeftoverTemporaries(const HeldFolder& folder, const fs::path& target) {
   const std::string base = TemporaryBase(target);
   std::vector<std::string> names;
-  for (unsigned slot = 0; slot < kTemporarySlots; ++slot) names.push_back(TemporaryName(base, slot));
+  auto stands = [&](const std::string& name) {
+    struct stat st {};
+    return ::fstatat(folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  };
+  for (unsigned long long n = 0; n < kEarlierNumbers; ++n) names.push_back(TemporaryName(base, n));
+  for (unsigned long long n = 0; n < kHeldNumbers; ++n) {
+    std::string name = TemporaryName(base, kHeldFirst + n);
+    if (n >= kHeldLookedFor && !stands(name)) break;
+    names.push_back(std::move(name));
+  }
   std::error_code ec;
   for (fs::directory_iterator it(folder.path(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     std::string name = it->path().filename().string();
-    if (IsTemporaryName(name, base) && std::find(names.begin(), names.end(), name) == names.end())
+    if (TemporaryNumber(name, base) && std::find(names.begin(), names.end(), name) == names.end())
       names.push_back(std::move(name));
   }
   for (const std::string& name : names) {
     struct stat st {};
-    if (::fstatat(folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-        WrittenBeforeThisRun(st))
+    if (::fstatat(folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (HeldKind(*TemporaryNumber(name, base)))
+      RemoveIfAbandoned(folder, name, st);
+    else if (WrittenBeforeThisRun(st))
       ::unlinkat(folder.fd(), name.c_str(), 0);
   }
 }
 
-// Makes a new temporary of `target` in its folder under the first of its
-// names no file has. Made exclusively, never through a link, so neither a
-// user's file of that name nor another program's temporary is ever written.
+// Makes a new temporary of `target` in its folder under the lowest of its
+// numbers that no file has, and locks it (see kHeldFirst). Made exclusively,
+// never through a link, so neither a user's file of that name nor another
+// program's temporary is ever written. One that another program's look took
+// hold of before the lock could be taken is left to it (empty, it goes
+// later), and the next number is taken.
 int CreateTemporary(const HeldFolder& folder, const fs::path& target, std::string* tmp, int* err) {
   const std::string base = TemporaryBase(target);
-  for (unsigned slot = 0; slot < kTemporarySlots; ++slot) {
-    *tmp = TemporaryName(base, slot);
+  for (unsigned long long n = 0; n < kHeldNumbers; ++n) {
+    *tmp = TemporaryName(base, kHeldFirst + n);
     const int fd =
         ::openat(folder.fd(), tmp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    *err = errno;
-    if (*err != EEXIST) break;
+    if (fd < 0) {
+      *err = errno;
+      if (*err != EEXIST) break;
+      continue;
+    }
+    // Where the system keeps no locks, the temporary goes unlocked.
+    struct stat opened {}, named {};
+    const bool mine = (LockTemporary(fd) || !HeldByAnother(errno)) && ::fstat(fd, &opened) == 0 &&
+                      ::fstatat(folder.fd(), tmp->c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      SameFile(opened, named);
+    if (mine) return fd;
+    ::close(fd);
+    *err = EEXIST;
   }
   tmp->clear();
   return -1;
@@ -487,15 +576,19 @@ bool KeepOwner(int fd, const Replaced& r, std::string* why) {
 
 // Writes a file through a fresh temporary beside it (filled by fill, which
 // answers whether it wrote everything) and renames it over the old one. All
-// of it happens in the folder held open.
+// of it happens in the folder held open, and the temporary stays locked
+// until it is renamed or removed (a second descriptor of it keeps the lock
+// when the written one is closed).
 template <typename Fill>
 bool ReplaceThrough(const std::string& path, Fill&& fill, std::string* error) {
   if (!IsReplaceable(path, error)) return false;
   Replaced r;
   std::string tmp;
+  int keep = -1;
   auto fail = [&](const std::string& what) {
     if (error) *error = WriteFailure(path, what);
     if (!tmp.empty()) ::unlinkat(r.folder->fd(), tmp.c_str(), 0);
+    if (keep >= 0) ::close(keep);
     return false;
   };
   if (std::string why; !FindReplaced(path, &r, &why)) return fail(why);
@@ -504,6 +597,12 @@ bool ReplaceThrough(const std::string& path, Fill&& fill, std::string* error) {
   int err = 0;
   const int fd = CreateTemporary(folder, r.target, &tmp, &err);
   if (fd < 0) return fail(Reason(err));
+  keep = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (keep < 0) {
+    err = errno;
+    ::close(fd);
+    return fail(Reason(err));
+  }
   if (std::string why; !KeepOwner(fd, r, &why)) {
     ::close(fd);
     return fail(why);
@@ -522,6 +621,7 @@ bool ReplaceThrough(const std::string& path, Fill&& fill, std::string* error) {
   if (!filled && why.empty()) err = errno;
   if (!FinishDurably(f, filled, &err)) return fail(why.empty() ? Reason(err) : why);
   if (::renameat(folder.fd(), tmp.c_str(), folder.fd(), r.name.c_str()) != 0) return fail(Reason(errno));
+  ::close(keep);
   SyncFolder(folder.path());
   return true;
 }

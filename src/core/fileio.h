@@ -96,9 +96,10 @@ bool IsReplaceable(const std::string& path, std::string* error = nullptr);
 // own, made exclusively, never through a link), so a user's file is never
 // taken for it and two programs saving one file never share one; a long
 // name is cut short for it, so that a file of the longest name the folder
-// takes is replaced as well. Temporaries of the same file that a run ended
-// during its save left behind (exactly those names, last written before
-// this run began) are removed first, found by their names also where the
+// takes is replaced as well. The save keeps its temporary locked while it
+// writes it. Temporaries of the same file that no save holds (exactly those
+// names: a killed save's, however many) are removed first, by any program
+// that saves the file, found by their names also where the
 // folder cannot be listed. The folder is held open from the first look to
 // the rename. A path that is a symbolic link stays a link: the file it names
 // is replaced, found as the system follows the link (FinalTarget). The new

@@ -209,9 +209,16 @@ class FileLock::Beat {
     statFile_ = "/proc/self/task/" + std::to_string(::syscall(SYS_gettid)) + "/stat";
 #endif
     SetRange(fd_, F_RDLCK, kMarksStart + mark_, 1);
-    thread_ = std::thread([this] { Run(); });
+    // Where the system gives the program no further thread (its limit of
+    // processes reached), the lock is held all the same, its mark standing
+    // still: a waiter then bears a slow holder only for its patience.
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+    }
   }
   ~Beat() {
+    if (!thread_.joinable()) return;
     {
       const std::lock_guard<std::mutex> hold(mutex_);
       stopping_ = true;
@@ -348,7 +355,7 @@ FileLock::FileLock(const std::string& path, double patienceSeconds, const std::f
     }
     if (waiting && !waiting()) {
       ::close(fd);
-      busy_ = true;
+      stopped_ = true;
       return;
     }
     const auto now = Clock::now();

@@ -26,13 +26,15 @@ namespace m8 {
 //
 // A wait is given up as busy only when the program holding the lock gets
 // nowhere for all of `patienceSeconds`: however long a holder that works
-// takes, its waiters wait. While a FileLock is held, its thread's work
+// takes, its waiters wait, until their `waiting` stops the wait (the user
+// may always walk away from it). While a FileLock is held, its thread's work
 // shows to the waiters (a mark it moves on as long as the thread runs or
 // transfers data; a thread that is stopped, waits for a lock itself or
 // sleeps moves nothing). The lock passing on to another holder, the file
 // replaced and the lock given up count as work too. A program that holds a
 // classic lock (lockf, fcntl F_SETLK) on the file is waited for the same
-// way; its process working is its sign.
+// way; its process working is its sign. Where the system gives the holder
+// no thread for its mark, it holds the lock all the same, its mark still.
 //
 // A missing file is created empty to hold the lock, and taken away again by
 // Release while it is still empty and still under its name (nothing was
@@ -47,7 +49,7 @@ class FileLock {
   // `patienceSeconds` of its getting nowhere (see above). `waiting`, when
   // given, is called again and again while the lock is not had (every few
   // milliseconds): it lets a window repaint, and answers false when the wait
-  // is to stop (the lock is then given up as busy).
+  // is to stop (the lock is then not had, and stopped() says so).
   explicit FileLock(const std::string& path, double patienceSeconds = 30,
                     const std::function<bool()>& waiting = {});
   ~FileLock();
@@ -55,11 +57,12 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
 
   bool held() const { return fd_ >= 0; }
-  // Another program held the lock, and got nowhere for all the patience,
-  // or the wait was stopped.
+  // Another program held the lock, and got nowhere for all the patience.
   bool busy() const { return busy_; }
-  // Why no lock was had although no other program held it ("" when held or
-  // busy).
+  // `waiting` stopped the wait while another program held the lock.
+  bool stopped() const { return stopped_; }
+  // Why no lock was had although no other program held it ("" when held,
+  // busy or stopped).
   const std::string& failure() const { return failure_; }
   // The folder the locked file stands in (that of the file a link names).
   std::string folder() const;
@@ -74,6 +77,7 @@ class FileLock {
   int fd_ = -1;
   bool created_ = false;
   bool busy_ = false;
+  bool stopped_ = false;
   std::string failure_;
   std::unique_ptr<Beat> beat_;
 };

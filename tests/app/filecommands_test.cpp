@@ -1,7 +1,12 @@
 // Game files in the window: Open and Save through the file dialogs, the
 // diagram, and the autosave game written at exit and resumed at start-up.
+#include <QApplication>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QWindow>
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <optional>
 #include <QTimer>
 #include <QTreeWidget>
@@ -9,6 +14,7 @@
 #include "app/dialogs/dlgpdn.h"
 #include "app/dialogs_fixture.h"
 #include "app/mainwindow/labelfit.h"
+#include "app/objectnames.h"
 #include "app/window_fixture.h"
 #include "core/files/gamefile.h"
 #include "core/files/pdn.h"
@@ -16,6 +22,35 @@
 #include "core/lockholder_fixture.h"
 #include "core/rules/drawrules.h"
 #include "core/rules/movegen.h"
+
+// The window system's own way into the program: events queued as a desktop
+// queues them, which the program takes only when it lets the user's input
+// in (unlike QTest's events, which are handed over at once). Qt keeps this
+// door out of its public headers; these are the two calls of it used here.
+class QWindowSystemInterface {
+ public:
+  class AsynchronousDelivery;
+  template <typename Delivery>
+  static bool handleCloseEvent(QWindow* window);
+  template <typename Delivery>
+  static bool handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                             const QString& text, bool autorepeat, ushort count);
+};
+
+namespace window_system {
+
+using Queued = QWindowSystemInterface::AsynchronousDelivery;
+
+// The title bar's close.
+inline void Close(QWindow* window) { QWindowSystemInterface::handleCloseEvent<Queued>(window); }
+
+// A key pressed and let go.
+inline void PressKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+    QWindowSystemInterface::handleKeyEvent<Queued>(window, type, key, modifiers, QString(), false, 1);
+}
+
+}  // namespace window_system
 
 namespace {
 
@@ -29,6 +64,31 @@ void PlayOpening(GameState& g) {
   }
   g.Flow.GameStarted = 1;
   g.Game.PlyComments[3] = "a capture";
+}
+
+// A program of another kind that keeps a classic lock (lockf) of the whole
+// file and never lets go: every few seconds it works a moment, so it is
+// never one that gets nowhere. Its id once it holds the lock.
+pid_t StartClassicWorker(const std::string& path) {
+  return testing::StartWhenReady([&](const std::function<bool()>& ready) {
+    const int fd = ::open(path.c_str(), O_RDWR);
+    if (fd < 0 || ::lockf(fd, F_LOCK, 0) != 0 || !ready()) ::_exit(1);
+    for (;;) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+      volatile unsigned long sum = 0;
+      while (std::chrono::steady_clock::now() < until) sum = sum + 1;
+      ::sleep(3);
+    }
+  });
+}
+
+// A program of this kind whose save never ends: it holds the lock and
+// computes for ever.
+pid_t StartSpinningHolder(const std::string& path) {
+  return testing::StartLockHolder(path, 30, [] {
+    volatile unsigned long sum = 0;
+    for (;;) sum = sum + 1;
+  });
 }
 
 // The moves among the items a game file's reader found.
@@ -550,11 +610,105 @@ class FileCommandsTest : public QObject {
     QTimer::singleShot(300, w.get(), [&] { shownMeanwhile = FullText(w->statusPanel(1)); });
     w->onSaveRequested();
     QCOMPARE(testing::ChildEnd(holder), std::string("0"));
-    QCOMPARE(shownMeanwhile, QString("Waiting for another program to finish writing games.pdn..."));
+    QVERIFY2(QRegularExpression("^Waiting for another program to finish writing games\\.pdn\\.\\.\\. [0-9]+ s$")
+                 .match(shownMeanwhile)
+                 .hasMatch(),
+             qPrintable(shownMeanwhile));
     QCOMPARE(FullText(w->statusPanel(1)), before);
     QVERIFY(boxes.messages.isEmpty());
     QCOMPARE(ReadFile(chosen).count("[White \""), 2);
     QCOMPARE(w->state().Flow.Busy, 0);
+  }
+
+  // A save that waits for a program that never lets go of the collection,
+  // although it works: Cancel, Escape, the window's close and Exit each
+  // end the wait at once, given as a desktop gives them (queued by the
+  // window system). The game is not added, and the user is told so; a close
+  // or Exit then closes the window, the game in hand kept as at any end.
+  void aWaitForAProgramThatNeverLetsGoEndsWhenTheUserSaysSo_data() {
+    QTest::addColumn<bool>("classic");
+    QTest::addColumn<QString>("ending");
+    for (const bool classic : {true, false})
+      for (const char* ending : {"Cancel", "Escape", "close", "Exit"})
+        QTest::addRow("%s, %s", classic ? "a classic lock at work now and then" : "a holder computing", ending)
+            << classic << QString(ending);
+  }
+
+  void aWaitForAProgramThatNeverLetsGoEndsWhenTheUserSaysSo() {
+    QFETCH(bool, classic);
+    QFETCH(QString, ending);
+    QTemporaryDir dir;
+    Boxes boxes;
+    QString chosen;
+    auto w = StartWithFiles(dir.path(), boxes, &chosen);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    PlayOpening(w->state());
+    chosen = dir.path() + "/games.pdn";
+    const QByteArray old = "[White \"Smith\"]\r\n\r\n1. 11-15 *\r\n";
+    WriteFile(chosen, old);
+    const QString before = FullText(w->statusPanel(1));
+    const pid_t holder = classic ? StartClassicWorker(chosen.toStdString()) : StartSpinningHolder(chosen.toStdString());
+    QVERIFY(holder > 0);
+    const bool closes = ending == "close" || ending == "Exit";
+    QElapsedTimer sinceAsked;
+    bool menuOpened = false;
+    // Once the wait shows, the user's step; a wait that the step does not
+    // end is ended by ending the holder, long after.
+    bool menuLooked = false;
+    wait_test::Poll user(
+        [&] {
+          if (!sinceAsked.isValid()) {
+            if (!FullText(w->statusPanel(1)).startsWith("Waiting for another program to finish writing games.pdn"))
+              return false;
+            sinceAsked.start();
+            QWindow* window = w->windowHandle();
+            if (ending == "Cancel")
+              QTest::mouseClick(w->commands()->toolBar()->widgetForAction(w->commands()->button(8)), Qt::LeftButton);
+            else if (ending == "Escape")
+              window_system::PressKey(window, Qt::Key_Escape);
+            else if (ending == "close")
+              window_system::Close(window);
+            else
+              window_system::PressKey(window, Qt::Key_G, Qt::AltModifier);  // the Game menu
+            menuLooked = ending != "Exit";
+            return false;
+          }
+          // Exit, the one command of the Game menu the wait leaves.
+          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          if (menuLooked || !menu || menu->objectName() != objectnames::kGameMenu) return false;
+          menuLooked = menuOpened = true;
+          window_system::PressKey(menu->windowHandle(), Qt::Key_Return);
+          return false;
+        },
+        [holder] { ::kill(holder, SIGKILL); }, 30000);
+    w->onSaveRequested();
+    const qint64 waited = sinceAsked.isValid() ? sinceAsked.elapsed() : -1;
+    user.stop();
+    ::kill(holder, SIGKILL);
+    QCOMPARE(testing::ChildEnd(holder), std::string("ended by signal 9"));
+    QVERIFY2(sinceAsked.isValid(), "the wait never showed");
+    QVERIFY2(!user.timedOut(), "the wait went on until the holder ended");
+    QVERIFY2(waited < 15000, qPrintable(QString("the wait ended %1 ms after the user's step").arg(waited)));
+    QCOMPARE(ending == "Exit", menuOpened);
+    QCOMPARE(ReadFile(chosen), old);
+    QCOMPARE(boxes.messages.size(), qsizetype(1));
+    QVERIFY2(boxes.messages[0].startsWith("Error|games.pdn is being written by another program. The save was stopped") &&
+                 boxes.messages[0].endsWith("so the game is not added to it."),
+             qPrintable(boxes.messages[0]));
+    if (closes) {
+      WAIT_VERIFY(!w->isVisible());
+      QVERIFY(ReadFile(dir.path() + "/tavrin.sav").endsWith("\r\n1115\r\n2218\r\n1522\r\n{a capture}\r\n"));
+      return;
+    }
+    // The window goes on as before the save.
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->state().Flow.Busy, 0);
+    QCOMPARE(FullText(w->statusPanel(1)), before);
+    QVERIFY(w->commands()->entry(objectnames::kSaveEntry)->isEnabled());
+    QVERIFY(!w->commands()->entry(objectnames::kCancelEntry)->isEnabled());
+    QVERIFY(!w->commands()->button(8)->isEnabled());
   }
 
   void diagramIsWritten() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -152,6 +153,121 @@ TEST_F(FileIoTest, AWriteRemovesTheTemporariesAnEndedRunLeftOfThatFile) {
   fs::create_symlink(Path("real/club.pdn"), Path("club.pdn"));
   ASSERT_TRUE(CopyWholeFile(Path("notes.txt"), Path("club.pdn"), &error)) << error;
   EXPECT_EQ(Names(folder / "real"), std::set<std::string>{"club.pdn"});
+}
+
+// A folder of the other user's below `folder` that its user may write into
+// but not list (0300, a drop box).
+fs::path DropBox(const fs::path& folder) {
+  const fs::path box = folder / "drop box";
+  fs::create_directory(box);
+  EXPECT_EQ(::chown(box.c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
+  EXPECT_EQ(::chmod(box.c_str(), 0300), 0);
+  return box;
+}
+
+// The pipe a save stuck in the middle (StartStuckSave) reports on.
+int gStuckReport = -1;
+
+// Stands where the file-size limit stopped the save, alive, holding what it
+// holds, after it has said so.
+extern "C" void StandStuck(int) {
+  const char stuck = '+';
+  [[maybe_unused]] const ssize_t told = ::write(gStuckReport, &stuck, 1);
+  for (;;) ::pause();
+}
+
+// A save of `path` by a program of the other user that stops in the middle
+// of writing its temporary and stands there, alive, until it is killed (the
+// file-size limit halts its write). Its id once it stands there; -1 when its
+// save went through or failed instead.
+pid_t StartStuckSave(const std::string& path) {
+  int report[2];
+  if (::pipe(report) != 0) return -1;
+  const pid_t pid = testing::ForkAsOtherUser([&] {
+    ::close(report[0]);
+    ::alarm(240);
+    gStuckReport = report[1];
+    const rlimit limit{4096, 4096};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+    std::signal(SIGXFSZ, StandStuck);
+    std::string error;
+    const bool saved = ReplaceFile(path, std::string(1u << 16, 'x'), &error);
+    std::fprintf(stderr, "a save that was to stand stuck %s: %s\n", saved ? "went through" : "failed", error.c_str());
+    return 1;
+  });
+  ::close(report[1]);
+  char byte = 0;
+  const bool stuck = pid > 0 && ::read(report[0], &byte, 1) == 1;
+  ::close(report[0]);
+  if (pid > 0 && !stuck) testing::ChildEnd(pid);
+  return stuck ? pid : -1;
+}
+
+// Temporaries that saves killed in the middle left, however many, go with
+// the next save of the file by any program: here one that was running all
+// along, in a folder its user may write but not list. Meanwhile more saves
+// in the middle of their writing than a file ever had temporaries keep
+// theirs, and keep no other save from its own.
+TEST_F(FileIoTest, NoTemporaryOfAKilledSaveOutlastsTheNextSaveNorDoesACountOfThemRefuseIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a folder of another user's takes root";
+  const fs::path box = DropBox(folder);
+  const std::string game = (box / "game.tvn").string();
+  auto others = [&] {
+    std::set<std::string> found = Names(box);
+    found.erase("game.tvn");
+    return found;
+  };
+  // The program that runs all along: it saves the file when told to, and
+  // answers with its exit code's digit.
+  int order[2], answer[2];
+  ASSERT_EQ(::pipe(order), 0);
+  ASSERT_EQ(::pipe(answer), 0);
+  const pid_t running = testing::ForkAsOtherUser([&] {
+    ::close(order[1]);
+    ::close(answer[0]);
+    ::alarm(240);
+    char round = 0;
+    while (::read(order[0], &round, 1) == 1) {
+      std::string error;
+      const bool saved = ReplaceFile(game, std::string("save ") + round, &error);
+      if (!saved) std::fprintf(stderr, "%s\n", error.c_str());
+      const char said = saved ? '0' : '1';
+      if (::write(answer[1], &said, 1) != 1) return 2;
+    }
+    return 0;
+  });
+  ::close(order[0]);
+  ::close(answer[1]);
+  ASSERT_GT(running, 0);
+  auto saveRunning = [&](char round) {
+    char said = '?';
+    if (::write(order[1], &round, 1) != 1 || ::read(answer[0], &said, 1) != 1) return false;
+    return said == '0';
+  };
+  ASSERT_TRUE(saveRunning('1'));
+
+  std::vector<pid_t> stuck;
+  constexpr int kStuck = 70;
+  for (int k = 0; k < kStuck; ++k) {
+    const pid_t pid = StartStuckSave(game);
+    if (pid < 0) ADD_FAILURE() << "save " << k << " did not get as far as its temporary";
+    if (pid < 0) break;
+    stuck.push_back(pid);
+  }
+  const std::set<std::string> unfinished = others();
+  EXPECT_EQ(unfinished.size(), stuck.size());
+  EXPECT_TRUE(saveRunning('2')) << "refused beside " << stuck.size() << " saves at work";
+  EXPECT_EQ(ReadWholeFile(game), "save 2");
+  EXPECT_EQ(others(), unfinished) << "a save at work lost its temporary";
+
+  for (const pid_t pid : stuck) ::kill(pid, SIGKILL);
+  for (const pid_t pid : stuck) EXPECT_EQ(testing::ChildEnd(pid), "ended by signal 9");
+  EXPECT_TRUE(saveRunning('3'));
+  EXPECT_EQ(ReadWholeFile(game), "save 3");
+  EXPECT_EQ(others(), std::set<std::string>{});
+  ::close(order[1]);
+  EXPECT_EQ(testing::ChildEnd(running, 60), "0");
+  ::close(answer[0]);
 }
 
 TEST_F(FileIoTest, ReadingTellsAMissingFileFromOneThatCannotBeRead) {
@@ -510,10 +626,7 @@ TEST_F(FileIoTest, ANamedPipeAtAFileNameNeverHoldsTheProgram) {
 // that user's killed while it saves.
 TEST_F(FileIoTest, ASaveCutShortInAFolderItsUserMayNotListLeavesNothingForGood) {
   if (::geteuid() != 0) GTEST_SKIP() << "a folder of another user's takes root";
-  const fs::path box = folder / "drop box";
-  fs::create_directory(box);
-  ASSERT_EQ(::chown(box.c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
-  ASSERT_EQ(::chmod(box.c_str(), 0300), 0);
+  const fs::path box = DropBox(folder);
   const std::string game = (box / "game.tvn").string();
   auto temporaries = [&] {
     std::vector<std::string> found;

@@ -144,7 +144,18 @@ QAction* CommandSurface::addEntry(QMenu* m, const QString& name, const QString& 
 }
 
 void CommandSurface::apply(Item& it) {
-  if (it.action) it.action->setEnabled(it.wanted && it.connected);
+  if (it.action) it.action->setEnabled(it.connected && (onlyStop_ ? stops(it) : it.wanted));
+}
+
+bool CommandSurface::stops(const Item& it) const {
+  return it.action == entry(objectnames::kExitEntry) || it.action == entry(objectnames::kCancelEntry) ||
+         it.action == button(ButtonOf(Command::Cancel));
+}
+
+void CommandSurface::setOnlyStopCommands(bool only) {
+  onlyStop_ = only;
+  for (auto& [name, it] : entries_) apply(it);
+  for (Item& it : buttons_) apply(it);
 }
 
 QAction* CommandSurface::entry(const QString& name) const {

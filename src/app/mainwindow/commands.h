@@ -57,6 +57,10 @@ class CommandSurface : public QObject {
   // DisableMenusWhileThinking / EnableMenusAfterThinking: the Game, Play,
   // Board, View and Help menus and the whole toolbar.
   void setSurfaceLocked(bool locked);
+  // While the window waits for another program: of all entries and buttons
+  // only Cancel and Exit are enabled, whatever the game asks (it is kept
+  // for afterwards).
+  void setOnlyStopCommands(bool only);
 
  private:
   struct Item {
@@ -65,6 +69,7 @@ class CommandSurface : public QObject {
     bool connected = false; // an operation is attached
   };
   void apply(Item& it);
+  bool stops(const Item& it) const;  // Cancel or Exit
   QAction* addEntry(QMenu* m, const QString& name, const QString& caption, const QKeySequence& keys = {});
   void onToolbarTriggered(QAction* a);
 
@@ -75,6 +80,7 @@ class CommandSurface : public QObject {
   std::vector<Item> buttons_;              // index 1..27
   std::map<QString, int> buttonIndex_;     // key text -> index
   std::map<int, std::function<void()>> buttonHandlers_;
+  bool onlyStop_ = false;
 };
 
 }  // namespace m8

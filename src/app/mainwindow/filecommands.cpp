@@ -5,6 +5,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QToolBar>
+#include <functional>
+#include <utility>
 
 #include "app/dialogs/dlgpdn.h"
 #include "app/mainwindow/boardview.h"
@@ -52,7 +57,67 @@ class WaitPointer {
   ~WaitPointer() { QApplication::restoreOverrideCursor(); }
 };
 
+// While a save waits for another program, the window's clicks and keys
+// reach only its menu bar and tool bar, where Cancel and Exit are the
+// commands left; Escape stops the wait as Cancel does, and closing the
+// window goes through. Boxes and menus, windows of their own, take theirs.
+class OtherProgramWaitGuard : public QObject {
+ public:
+  OtherProgramWaitGuard(QWidget* window, std::function<void()> cancel)
+      : window_(window), cancel_(std::move(cancel)) {
+    qApp->installEventFilter(this);
+  }
+  ~OtherProgramWaitGuard() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != window_ || !UserInput(e->type())) return false;
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+      cancel_();
+      return true;
+    }
+    for (QWidget* w = widget; w; w = w->parentWidget())
+      if (qobject_cast<QMenuBar*>(w) || qobject_cast<QToolBar*>(w)) return false;
+    return true;
+  }
+
+ private:
+  static bool UserInput(QEvent::Type t) {
+    switch (t) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  QWidget* window_;
+  std::function<void()> cancel_;
+};
+
 }  // namespace
+
+void MainWindow::setOtherProgramWait(bool on) {
+  if (on == (waitGuard_ != nullptr)) return;
+  commands_->setOnlyStopCommands(on);
+  if (on)
+    waitGuard_ = std::make_unique<OtherProgramWaitGuard>(this, [this] { cancelClick(); });
+  else
+    waitGuard_.reset();
+}
 
 void MainWindow::connectFileCommands() {
   commands_->setHandler(objectnames::kOpenEntry, "Open", [this] { onOpenRequested(); });
@@ -128,8 +193,13 @@ void MainWindow::onSaveRequested() {
       !host_->askYesNo("Confirmation", (fileTitle + " already exists, overwrite?").toStdString()))
     return;
   // The caption names the file the game is in: only a file written becomes
-  // that file.
-  if (!SaveGame(g, path.toStdString(), fileTitle.toStdString())) return;
+  // that file. The game is busy until the save is over, its boxes included:
+  // a close made meanwhile closes the window then.
+  const int32_t busyBefore = g.Flow.Busy;
+  g.Flow.Busy = 1;
+  const bool saved = SaveGame(g, path.toStdString(), fileTitle.toStdString());
+  g.Flow.Busy = busyBefore;
+  if (!saved) return;
   g.Flow.GameFileTitle = fileTitle.toStdString();
   gameFilePath_ = QFileInfo(path).absoluteFilePath();
   g.Flow.Caption = WindowCaption(g.Flow.GameFileTitle);

@@ -162,6 +162,10 @@ class MainWindow : public QMainWindow {
   bool WriteDoMovesFileCommand();
   void ResumeAutosave();
   bool SaveAutosaveAtExit();  // false when it could not be written (the host was told)
+  // While a save waits for another program (on) the window takes only what
+  // stops the wait: Cancel and Escape, Exit and its close (which then closes
+  // it once the save is over); the rest of it takes no click or key.
+  void setOtherProgramWait(bool on);
 
   // What the host forwards.
   void setStatusText(int panel, const QString& text);
@@ -303,6 +307,8 @@ class MainWindow : public QMainWindow {
   bool endPending_ = false;   // the session ended during start-up: end once it is done
   int exitCode_ = 0;
   int heldSquare_ = -1;       // the square a held mouse button was pressed on
+  // Keeps the user's input to what stops a wait for another program.
+  std::unique_ptr<QObject> waitGuard_;
 };
 
 }  // namespace m8

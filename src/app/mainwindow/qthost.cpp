@@ -191,16 +191,18 @@ void QtHost::waitingForOther(int panel, std::string_view text) {
   if (text.empty()) {
     if (waitPanel_ != 0) window_.setStatusText(waitPanel_, statusBeforeWait_);
     waitPanel_ = 0;
+    window_.setOtherProgramWait(false);
     return;
   }
+  window_.setOtherProgramWait(true);
   if (waitPanel_ == 0 && panel >= 1 && panel <= 3) {
     waitPanel_ = panel;
     statusBeforeWait_ = FullText(window_.statusPanel(panel));
-    window_.setStatusText(panel, Q(text));
   }
-  // Repaints, timers and the session's end go through; a click, a key or a
-  // close of the window waits for the end of the wait.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (waitPanel_ != 0) window_.setStatusText(waitPanel_, Q(text));
+  // Repaints, timers and the session's end go through, and of the user's
+  // clicks and keys those that stop the wait (see setOtherProgramWait).
+  QCoreApplication::processEvents();
 }
 
 void QtHost::setCommandEnabled(Command c, bool enabled) { window_.setCommandEnabled(c, enabled); }

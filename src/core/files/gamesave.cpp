@@ -1,6 +1,7 @@
 #include "core/files/gamesave.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -106,8 +107,10 @@ constexpr int kPdnSaveRounds = 4;
 constexpr double kPdnLockPatienceSeconds = 10;
 
 // While a save waits for another program's save of the same file, the
-// window repaints and its status bar says so; the commands wait meanwhile
-// (the game is busy), and the end of the session stops the wait.
+// window repaints and its status bar says so, with the seconds it has
+// waited; the commands wait meanwhile (the game is busy), but for the ones
+// that stop the wait: Cancel (a stop request) and the window's close, Exit
+// or the session's end (the window closing).
 class OtherProgramWait {
  public:
   OtherProgramWait(GameState& g, const std::string& title)
@@ -120,12 +123,14 @@ class OtherProgramWait {
   bool operator()() {
     if (!shown_) {
       shown_ = true;
+      began_ = std::chrono::steady_clock::now();
       busyBefore_ = g_.Flow.Busy;
       g_.Flow.Busy = 1;
       g_.P.StopRequest = 0;
     }
-    g_.host->waitingForOther(g_.Skin.StatusPanel, text_);
-    return g_.P.StopRequest == 0;
+    const auto waited = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began_);
+    g_.host->waitingForOther(g_.Skin.StatusPanel, text_ + " " + std::to_string(waited.count()) + " s");
+    return g_.P.StopRequest == 0 && g_.Flow.Closing == 0;
   }
   // The wait is over: the window is as it was.
   void End() {
@@ -139,6 +144,7 @@ class OtherProgramWait {
   GameState& g_;
   std::string text_;
   bool shown_ = false;
+  std::chrono::steady_clock::time_point began_;
   int32_t busyBefore_ = 0;
 };
 
@@ -166,10 +172,15 @@ PdnRound AddPdnGameLocked(GameState& g, const std::string& path, const std::stri
   OtherProgramWait waitShown(g, title);
   const FileLock lock(path, kPdnLockPatienceSeconds, std::ref(waitShown));
   waitShown.End();
+  if (lock.stopped())
+    return PdnRound::Refused(title + " is being written by another program. The save was stopped while it waited "
+                                     "for that program, so the game is not added to it.");
+  // A program that is stopped, or stuck, may never go on: no "try again when
+  // it has finished".
   if (lock.busy())
-    return PdnRound::Refused(title +
-                             " is being written by another program, so the game is not added to it.\r\n"
-                             "Try again when that program has finished.");
+    return PdnRound::Refused(title + " is held by another program that has got nowhere with it for " +
+                             std::to_string(static_cast<int>(kPdnLockPatienceSeconds)) +
+                             " seconds (it may be stopped or stuck), so the game is not added to it.");
   // A folder that is not there is the reason, not the lock.
   if (std::error_code ec; !lock.failure().empty() && !std::filesystem::is_directory(lock.folder(), ec)) {
     const bool there = std::filesystem::exists(lock.folder(), ec);

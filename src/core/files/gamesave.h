@@ -34,8 +34,10 @@ std::string UserFile(const GameState& g, const std::string& name);
 // the new game cannot join the file's code page without doubt, the code
 // page named as a guess; a copy of the old file is kept beside it). A PDN
 // file stays locked (FileLock) from its read to its replacement, so that two
-// programs adding games to one file at once lose none, each in its turn; a save that another program keeps
-// waiting for all its patience, or that can have no lock, is refused, and
+// programs adding games to one file at once lose none, each in its turn; a
+// save that another program keeps waiting for all its patience, whose wait
+// is stopped (Cancel, the window closing) or that can have no lock, is
+// refused, and
 // no message or question is shown while the file is locked. No save makes a
 // file larger than kMaxGameFileBytes, by a game or by a conversion: it is
 // refused (a conversion before the user is asked about it) and the file

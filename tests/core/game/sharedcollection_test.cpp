@@ -13,6 +13,8 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/filelock.h"
@@ -34,6 +36,16 @@ class SharedCollectionTest : public testing::FilesTest {
     FilesTest::SetUp();
     std::filesystem::create_directory_symlink(std::string(M8_DATA_DIR) + "/variants", folder / "variants");
     InitGame(g);
+  }
+
+  // Writes the file `name` (in a folder of its own) as the other user's,
+  // its folder too.
+  void WriteForOtherUser(const std::string& name, const std::string& bytes) {
+    Write(name, bytes);
+    const uid_t user = testing::OtherUser();
+    const gid_t group = ::geteuid() == 0 ? testing::kOtherGroup : ::getegid();
+    EXPECT_EQ(::chown(Path(name).c_str(), user, group), 0);
+    EXPECT_EQ(::chown(std::filesystem::path(Path(name)).parent_path().c_str(), user, group), 0);
   }
 
   // Adds the game in hand to a UTF-8 collection as a save does, with as
@@ -243,21 +255,27 @@ TEST_F(SharedCollectionTest, AFileChangedDuringTheQuestionIsReadAgain) {
       << busy.messages[0].text;
 }
 
-// A save that cannot add its game adds nothing, and says so: one that finds
-// the file held by another program for all its wait, and one of a new
-// collection past the file-size limit, which leaves no file behind.
+// A save that cannot add its game adds nothing, and says so truly: one that
+// finds the file held by a program that is stopped (which will never finish
+// on its own) for all its wait, and one of a new collection past the
+// file-size limit, which leaves no file behind.
 TEST_F(SharedCollectionTest, ASaveThatCannotAddItsGameSaysSo) {
   const std::string old = "[White \"Smith\"]\r\n\r\n1. 11-15 *\r\n";
   Write("club.pdn", old);
-  {
-    FileLock other(Path("club.pdn"));
-    ASSERT_TRUE(other.held());
-    EXPECT_FALSE(SaveGame(g, Path("club.pdn"), "club.pdn"));
-  }
+  const pid_t holder = testing::StartLockHolder(Path("club.pdn"));
+  ASSERT_GT(holder, 0);
+  ::kill(holder, SIGSTOP);
+  EXPECT_FALSE(SaveGame(g, Path("club.pdn"), "club.pdn"));
+  ::kill(holder, SIGKILL);
+  EXPECT_EQ(testing::ChildEnd(holder), "ended by signal 9");
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_NE(host.messages[0].text.find("club.pdn is being written by another program, so the game is not added"),
+  const std::string& said = host.messages[0].text;
+  EXPECT_NE(said.find("club.pdn is held by another program that has got nowhere with it for 10 seconds"),
             std::string::npos)
-      << host.messages[0].text;
+      << said;
+  EXPECT_NE(said.find("stopped"), std::string::npos) << said;
+  EXPECT_NE(said.find("so the game is not added"), std::string::npos) << said;
+  EXPECT_EQ(said.find("finished"), std::string::npos) << said;
   EXPECT_EQ(Read("club.pdn"), old);
 
   rlimit saved{};
@@ -281,11 +299,7 @@ TEST_F(SharedCollectionTest, ASaveThatCannotAddItsGameSaysSo) {
 // once; with the lock that such a folder allows, none fails.
 TEST_F(SharedCollectionTest, AFolderItsUserMayNotListKeepsEveryGame) {
   const std::string old = "[Event \"Drop box\"]\r\n[White \"Old White\"]\r\n\r\n1. 11-15 *\r\n";
-  Write("box/c.pdn", old);
-  const uid_t user = testing::OtherUser();
-  const gid_t group = ::geteuid() == 0 ? testing::kOtherGroup : ::getegid();
-  ASSERT_EQ(::chown(Path("box/c.pdn").c_str(), user, group), 0);
-  ASSERT_EQ(::chown(Path("box").c_str(), user, group), 0);
+  WriteForOtherUser("box/c.pdn", old);
   ASSERT_EQ(::chmod(Path("box").c_str(), 0300), 0);
   const std::string name = "box/c.pdn";
   const std::string reach = testing::ChildEnd(testing::ForkAsOtherUser([&] {
@@ -422,11 +436,18 @@ TEST_F(SharedCollectionTest, ASaveWaitsForASlowSaveAndSaysSo) {
     EXPECT_EQ(waiting.ends, 1);
     EXPECT_EQ(waiting.notBusy, 0);
     EXPECT_EQ(g.Flow.Busy, 0);
-    EXPECT_EQ(waiting.texts, std::set<std::string>{"Waiting for another program to finish writing club.pdn..."});
+    // The seconds waited, counted from 0 on.
+    ASSERT_FALSE(waiting.texts.empty());
+    for (const std::string& text : waiting.texts)
+      EXPECT_TRUE(text.starts_with("Waiting for another program to finish writing club.pdn... ") && text.ends_with(" s"))
+          << text;
+    EXPECT_EQ(*waiting.texts.begin(), "Waiting for another program to finish writing club.pdn... 0 s");
+    EXPECT_GE(waiting.texts.size(), closed ? 1u : 10u);
     EXPECT_EQ(waiting.panels, std::set<int>{g.Skin.StatusPanel});
     if (closed) {
       ASSERT_EQ(waiting.messages.size(), 1u);
-      EXPECT_NE(waiting.messages[0].text.find("club.pdn is being written by another program"), std::string::npos)
+      EXPECT_NE(waiting.messages[0].text.find("club.pdn is being written by another program. The save was stopped"),
+                std::string::npos)
           << waiting.messages[0].text;
       EXPECT_EQ(Read("club.pdn"), old);
       ::kill(holder, SIGKILL);
@@ -439,6 +460,36 @@ TEST_F(SharedCollectionTest, ASaveWaitsForASlowSaveAndSaysSo) {
       EXPECT_EQ(testing::ChildEnd(holder), "0");
     }
   }
+}
+
+// A program that may start no further thread (its user's limit of processes
+// reached) still adds its game to a collection: the lock goes without the
+// thread that shows its holder's work, and the save goes on. The limit is
+// the system's own, in a program of a user it applies to.
+TEST_F(SharedCollectionTest, ASaveGoesOnWhereNoThreadCanBeHad) {
+  const std::string old = "[White \"Smith\"]\r\n\r\n1. 11-15 *\r\n";
+  WriteForOtherUser("box/club.pdn", old);
+  g.Header.GameWhite = "Jones";
+  // What escapes the save ends the child as it would end the program.
+  const std::string end = testing::ChildEnd(testing::ForkAsOtherUser([&]() noexcept {
+    if (::access(Path("box").c_str(), W_OK) != 0) return 4;  // out of the user's reach
+    const rlimit none{1, 1};
+    if (::setrlimit(RLIMIT_NPROC, &none) != 0) return 5;
+    try {
+      std::thread([] {}).join();
+      return 6;  // the limit does not hold here
+    } catch (const std::system_error&) {
+    }
+    const bool added = SaveGame(g, Path("box/club.pdn"), "club.pdn");
+    for (const auto& m : host.messages) std::fprintf(stderr, "%s\n", m.text.c_str());
+    return added && host.messages.empty() ? 0 : 1;
+  }), 120);
+  if (end == "4") GTEST_SKIP() << "the test folder is out of the other user's reach";
+  ASSERT_NE(end, "6") << "the process limit does not keep this user from a thread";
+  EXPECT_EQ(end, "0");
+  const std::string now = Read("box/club.pdn");
+  EXPECT_TRUE(now.starts_with(old)) << now;
+  EXPECT_NE(now.find("[White \"Jones\"]", old.size()), std::string::npos) << now;
 }
 
 // The lock is one collection's: while another program holds one collection
