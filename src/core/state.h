@@ -401,9 +401,15 @@ struct SearchState {
   // none). The nodes read the clock every few hundred nodes and stop the
   // search once it has passed; the root search sets it by the time rule.
   double StopAt = 0;
-  // 1 when the time limit stopped the running search (SearchAborted is then
-  // 1 as well); kept apart from a stop asked for by the user.
+  // A node budget of the running search (0: none): the nodes stop the search
+  // once Nodes has reached it, read as often as the clock.
+  uint64_t StopAtNodes = 0;
+  // 1 when the running search's own limit, of time or of nodes, stopped it
+  // (SearchAborted is then 1 as well); kept apart from a stop asked for by
+  // the user.
   int32_t TimeUp = 0;
+  // Above 0 while searches run that one stop ends as a whole (StopEndsWholeRun).
+  int32_t WholeRun = 0;
   std::array<uint64_t, kPlyTables> PlyKey{};      // key of the position at each search ply
   std::array<uint64_t, kRepKeyEntries> RepKeys{};
   // The fixed part of the family evaluators' piece terms per kind (0 white

@@ -26,7 +26,7 @@ namespace {
 struct ProbeMode {
   bool command = false;
   std::string head;  // the command's text before the line
-  std::function<void()> moveDone;
+  ProblemProbeHooks hooks;
 };
 
 std::string ScoreHead(int s, int iniScore, int plies) {
@@ -80,25 +80,38 @@ std::string CombinationText(PositionState& g, const IterationBest& b, int iniSco
 // all 64 squares are played: the quick search takes one off there).
 constexpr int kConfirmPlies = 2;
 
+enum class DeeperProbe { Agrees, Disagrees, Unfinished };
+
 // Whether the quick search, kConfirmPlies deeper than the iteration that
 // found it, still scores the combination's first move above iniScore and
 // above a forced loss: a refutation just past the iteration's horizon
-// (common where kings fly) is not reported as a combination.
-bool DeeperProbeAgrees(PositionState& g, const IterationBest& b, int iniScore, int rootPly) {
+// (common where kings fly) is not reported as a combination. Only that
+// question is asked (the window around it), and the probe may visit at most
+// `budget` nodes: unfinished when they run out or a stop ends it.
+DeeperProbe DeeperProbeAgrees(PositionState& g, const IterationBest& b, int iniScore, int rootPly,
+                              uint64_t budget) {
   const int depth = b.depth + kConfirmPlies + (g.Rules.PiecesOnBlack == 2 ? 1 : 0);
+  const int floor = std::max(iniScore, kForcedLoss);
   for (int i = g.P.PlyStart[0]; i < g.P.PlyStart[1]; ++i) {
     const MoveRecord& m = g.P.MoveList[i];
     if (m.From != b.move.From || m.To != b.move.To || !SameCapturedPieces(m, b.move)) continue;
     g.Search.MaxPly = std::min(depth + g.Opt.ExtendedPlies, kMaxPly - 6);
-    const std::optional<int> s = ProbeRootMoveQuick(g, i, rootPly, true, depth - 1);
+    const uint64_t limit = g.Search.Nodes + std::max<uint64_t>(budget, 1);
+    g.Search.StopAtNodes = limit;
+    const std::optional<int> s = ProbeRootMoveQuick(g, i, rootPly, true, depth - 1, floor, floor + 1);
     g.Eval.DrawnPosition = 0;
-    return s && *s > iniScore && *s > kForcedLoss;
+    if (g.P.SearchAborted != 0 || g.Search.Nodes >= limit) return DeeperProbe::Unfinished;
+    return s && *s > floor ? DeeperProbe::Agrees : DeeperProbe::Disagrees;
   }
-  return false;
+  return DeeperProbe::Disagrees;
 }
 
 ProblemFinding Probe(PositionState& g, int iniScore, int plies, const ProbeMode& mode) {
   ProblemFinding found;
+  // The command's search and the check of its line end as a whole at a stop.
+  std::optional<StopEndsWholeRun> wholeRun;
+  if (mode.command) wholeRun.emplace(g);
+  const uint64_t nodesAtStart = g.Search.Nodes;
   g.Eval.NoiseAmplitude = 5;
   const int rootPly = g.P.GamePly;
   g.Driver.GamePlyAtRoot = rootPly;
@@ -118,6 +131,8 @@ ProblemFinding Probe(PositionState& g, int iniScore, int plies, const ProbeMode&
   loop.probe = [&g, rootPly](const RootProbe& p) {
     return ProbeRootMoveQuick(g, p.index, rootPly, p.reason == ProbeReason::First, p.depth - 1).value_or(0);
   };
+  // The command drops the score of a move a stop cut short.
+  if (mode.command) loop.cutShort = [&g](int) { return g.P.SearchAborted != 0; };
   // The command keeps the best move of each iteration and reports that of
   // the last one completed: an iteration a stop cut short is not reported.
   IterationBest current, completed;
@@ -147,7 +162,7 @@ ProblemFinding Probe(PositionState& g, int iniScore, int plies, const ProbeMode&
   // ... and goes when the move is done.
   loop.moveDone = [&g, &mode](int, int, int, bool) {
     g.Eval.DrawnPosition = 0;
-    if (mode.moveDone) mode.moveDone();
+    if (mode.hooks.moveDone) mode.hooks.moveDone();
   };
   loop.iterationDone = [&](int) {
     completed = current;
@@ -160,7 +175,20 @@ ProblemFinding Probe(PositionState& g, int iniScore, int plies, const ProbeMode&
   if (mode.command && completed.depth > 0) {
     found.score = completed.score;
     problem = CombinationText(g, completed, iniScore, mode.head);
-    if (!problem.empty() && !DeeperProbeAgrees(g, completed, iniScore, rootPly)) problem.clear();
+    // The check two plies deeper may cost as many nodes as the search did,
+    // no more: the command takes at most twice as long as its search. A
+    // line it could not finish checking, or a stop cut short, is not
+    // reported.
+    DeeperProbe check = DeeperProbe::Unfinished;
+    if (!problem.empty() && !found.stopped && g.P.SearchAborted == 0) {
+      if (mode.hooks.checking) mode.hooks.checking();
+      check = DeeperProbeAgrees(g, completed, iniScore, rootPly, g.Search.Nodes - nodesAtStart);
+    }
+    if (!problem.empty() && check != DeeperProbe::Agrees) {
+      found.unchecked = check == DeeperProbe::Unfinished;
+      found.stopped = found.stopped || g.P.SearchAborted != 0;
+      problem.clear();
+    }
   }
   if ((mode.command || std::abs(best - iniScore) > 100) && !problem.empty()) {
     g.Driver.ProblemText += problem + "\r\n";
@@ -185,9 +213,9 @@ void ComputeHint(PositionState& g, int iniScore) {
 }
 
 ProblemFinding SearchPositionProblems(PositionState& g, int iniScore, int plies, const std::string& head,
-                                      const std::function<void()>& moveDone) {
+                                      const ProblemProbeHooks& hooks) {
   SetPhaseThresholds(g);
-  return Probe(g, iniScore, plies, ProbeMode{true, head, moveDone});
+  return Probe(g, iniScore, plies, ProbeMode{true, head, hooks});
 }
 
 }  // namespace m8

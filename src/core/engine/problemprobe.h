@@ -19,9 +19,19 @@ void ComputeHint(PositionState& g, int iniScore);
 struct ProblemFinding {
   int rootMoves = 0;     // legal moves of the position
   int depth = 0;         // the deepest iteration completed
-  bool stopped = false;  // a stop ended the search before its last iteration
+  bool stopped = false;  // a stop ended the search before its last iteration, or the check of its line
   int score = 0;         // the best move's score in that iteration, from the view of the side to move
   std::string line;      // the problem line appended to Driver.ProblemText; "" when none
+  // The line of that iteration would be a combination but was not checked
+  // deeper to the end, so it is not reported: a stop came first (`stopped`),
+  // or the check would have cost more than the search itself.
+  bool unchecked = false;
+};
+
+// What the caller of the command's probe is told while it runs.
+struct ProblemProbeHooks {
+  std::function<void()> moveDone;  // a root move was searched (the caller's progress)
+  std::function<void()> checking;  // the line found is about to be checked deeper
 };
 
 // The same probe for the Problems/Combinations command, on the position in
@@ -38,15 +48,18 @@ struct ProblemFinding {
 // above iniScore and above a forced loss. Either way the first move is
 // probed once more two plies deeper (three where all 64 squares are
 // played), and that score too must stand above iniScore and a forced loss.
-// Nothing else is reported, nor a line from an iteration a stop cut short. A combination's line,
+// That check may visit as many nodes as the search did, no more; a line it
+// could not finish checking is not reported (ProblemFinding.unchecked).
+// Nothing else is reported, nor a line from an iteration a stop cut short,
+// nor any line after a stop. A combination's line,
 //   "Score: 250   iniScore: 10   Depth: 6   <head> <line>"
 // (the depth of its iteration, the line with those captures), is appended
 // to Driver.ProblemText. Unlike the
 // hint search it builds the line whatever ShowCalculation, counts the first
 // root move like the others, and leaves the ply value table's window alone.
-// `moveDone` is called after each root move searched (the caller's
-// progress). A stop request ends it after the move being searched.
+// A stop request ends the search and the check at once, at whatever depth
+// (StopEndsWholeRun).
 ProblemFinding SearchPositionProblems(PositionState& g, int iniScore, int plies, const std::string& head,
-                                      const std::function<void()>& moveDone);
+                                      const ProblemProbeHooks& hooks);
 
 }  // namespace m8

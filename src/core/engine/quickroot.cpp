@@ -8,12 +8,12 @@
 namespace m8 {
 
 std::optional<int> ProbeRootMoveQuick(PositionState& g, int index, int rootGamePly, bool drawTest,
-                                      std::optional<int> depth) {
+                                      std::optional<int> depth, int alpha, int beta) {
   if (drawTest) g.SearchTab.PVTable[g.P.Ply][g.P.Ply].From = 0;
   if (!MakeMove(g, index)) return std::nullopt;
   if (drawTest) ApplyRootDrawRules(g, rootGamePly);
   int scratch = depth.value_or(0);
-  const int s = depth ? QuickSearchDepth(g, scratch) : QuickSearch(g);
+  const int s = depth ? QuickSearchDepth(g, scratch, alpha, beta) : QuickSearch(g);
   UnmakeMove(g, index);
   return s;
 }

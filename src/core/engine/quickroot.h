@@ -11,13 +11,14 @@ namespace m8 {
 
 // Plays root move `index`, searches the position it reaches with the quick
 // search and takes the move back; the score is from the view of the side
-// that played it. `depth`: QuickSearchDepth at that depth; none: QuickSearch
-// at its own. drawTest: the line table's first entry is emptied first and the
+// that played it. `depth`: QuickSearchDepth at that depth and in the window
+// alpha..beta (from the view of that side); none: QuickSearch at its own,
+// with the whole window. drawTest: the line table's first entry is emptied first and the
 // draw rules of the game since `rootGamePly` are applied to the position
 // reached; the draw mark they leave stays for the caller. None when the move
 // cannot be made (nothing changed but the line table's entry).
 std::optional<int> ProbeRootMoveQuick(PositionState& g, int index, int rootGamePly, bool drawTest,
-                                      std::optional<int> depth);
+                                      std::optional<int> depth, int alpha = -kInfinity, int beta = kInfinity);
 
 // The hint's search of the root moves in the move list (records PlyStart[0]
 // .. PlyStart[1] - 1, Ply 0): two passes of the quick search (one when all 64

@@ -19,12 +19,13 @@ int QuickSearch(PositionState& g) {
   return -RunNode(g, ChooseQuickNode(g), alpha, kInfinity, depth);
 }
 
-int QuickSearchDepth(PositionState& g, int& depth) {
+int QuickSearchDepth(PositionState& g, int& depth, int alpha, int beta) {
   SearchScope scope(g);
-  int alpha = -kInfinity;
-  if (FamilyInForce(g)) return -RunNode(g, ChooseQuickNode(g), alpha, kInfinity, depth);
+  // The node's window, from the view of the side to move.
+  int nodeAlpha = -beta;
+  if (FamilyInForce(g)) return -RunNode(g, ChooseQuickNode(g), nodeAlpha, -alpha, depth);
   int copy = g.Rules.PiecesOnBlack == 2 ? depth - 1 : depth;
-  return -RunNode(g, NodeMember::QuickAlphaBeta, alpha, kInfinity, copy);
+  return -RunNode(g, NodeMember::QuickAlphaBeta, nodeAlpha, -alpha, copy);
 }
 
 }  // namespace m8

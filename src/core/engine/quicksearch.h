@@ -13,7 +13,9 @@ int QuickSearch(PositionState& g);
 
 // The same at the caller's depth (the generic family one less when all 64
 // squares are played). The families' node may raise `depth` by one; pass a
-// scratch copy.
-int QuickSearchDepth(PositionState& g, int& depth);
+// scratch copy. alpha and beta: the window, from the view of the side that
+// is not to move; a score at or outside it is only a bound (at most alpha,
+// at least beta).
+int QuickSearchDepth(PositionState& g, int& depth, int alpha = -kInfinity, int beta = kInfinity);
 
 }  // namespace m8

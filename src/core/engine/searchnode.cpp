@@ -52,7 +52,8 @@ template <class Eval, class Gen, bool Full, int Floor, bool AntiExtension, NoMov
 struct Member {
   using Evaluator = Eval;
   using Generator = Gen;
-  // Full nodes test the abort flag on entry and read BruteForce.
+  // Full nodes test the abort flag on entry (quick ones only within a whole
+  // run, StopEndsWholeRun) and read BruteForce.
   static constexpr bool kFull = Full;
   // A node returns its evaluation when depth falls below this.
   static constexpr int kFloor = Floor;
@@ -81,9 +82,7 @@ int Node(PositionState& g, int& alpha, int beta, int& depth) {
   PlyState& ps = g.P;
   g.host->pump();
   if ((++g.Search.Nodes & kClockCheckMask) == 0) CheckSearchClock(g);
-  if constexpr (M::kFull) {
-    if (ps.SearchAborted != 0) return 0;
-  }
+  if (ps.SearchAborted != 0 && (M::kFull || g.Search.WholeRun > 0)) return 0;
   const int ply = ps.Ply;
   auto& pv = g.SearchTab.PVTable;
   pv[ply][ply].From = 0;
@@ -298,14 +297,15 @@ void SearchMakeMove(PositionState& g, int index) {
 
 void CheckSearchClock(PositionState& g) {
   SearchState& s = g.Search;
-  if (s.StopAt <= 0 || g.P.SearchAborted != 0) return;
-  if (g.host->monotonicSeconds() < s.StopAt) return;
+  if (g.P.SearchAborted != 0) return;
+  const bool nodesSpent = s.StopAtNodes > 0 && s.Nodes >= s.StopAtNodes;
+  if (!nodesSpent && (s.StopAt <= 0 || g.host->monotonicSeconds() < s.StopAt)) return;
   s.TimeUp = 1;
   g.P.SearchAborted = 1;
 }
 
 SearchScope::SearchScope(PositionState& g) : g_(g) {
-  g_.P.StopRequest = 0;
+  if (g_.Search.WholeRun == 0) g_.P.StopRequest = 0;
   g_.Search.TimeUp = 0;
   PrepareRepetitionKeys(g_);
   PrepareFamilyEvaluation(g_);
@@ -313,6 +313,7 @@ SearchScope::SearchScope(PositionState& g) : g_(g) {
 
 SearchScope::~SearchScope() {
   g_.Search.StopAt = 0;
+  g_.Search.StopAtNodes = 0;
   // The time limit's stop ends with its search; the user's stays.
   if (g_.Search.TimeUp != 0) {
     g_.Search.TimeUp = 0;

@@ -78,24 +78,42 @@ constexpr uint64_t kClockCheckNodes = 512;
 constexpr uint64_t kClockCheckMask = kClockCheckNodes - 1;
 
 // Stops the running search when the host's monotonic clock has reached
-// Search.StopAt (0: no limit): Search.TimeUp and SearchAborted become 1. A
-// search already stopped is left as it is, so that the user's stop keeps its
-// reason.
+// Search.StopAt, or the node count Search.StopAtNodes (0: no limit):
+// Search.TimeUp and SearchAborted become 1. A search already stopped is left
+// as it is, so that the user's stop keeps its reason.
 void CheckSearchClock(PositionState& g);
 
 // Brackets one search from its entry to its return. On entry a stop request
-// left over from an earlier search is dropped and the repetition keys are
-// made current. On return the time limit is dropped and its stop cleared;
-// a stop request that no node saw any more (it came during the last nodes)
-// marks the search as aborted, so that the caller's Cancel is not lost and
-// does not stop the next search instead. The user's stop thus outlives the
-// search even when the time ran out in the same iteration.
+// left over from an earlier search is dropped (not within a whole run, below)
+// and the repetition keys are made current. On return the limits of time and
+// nodes are dropped and their stop cleared; a stop request that no node saw
+// any more (it came during the last nodes) marks the search as aborted, so
+// that the caller's Cancel is not lost and does not stop the next search
+// instead. The user's stop thus outlives the search even when the time ran
+// out in the same iteration.
 class SearchScope {
  public:
   explicit SearchScope(PositionState& g);
   ~SearchScope();
   SearchScope(const SearchScope&) = delete;
   SearchScope& operator=(const SearchScope&) = delete;
+
+ private:
+  PositionState& g_;
+};
+
+// Brackets a run of searches that one stop ends as a whole, such as the
+// search of a position for a combination and the check of its line: a stop
+// request pending between two of them is kept for the next, and once the
+// search is aborted every node returns at once, the quick ones too (outside
+// such a run a quick search runs on to its end after a stop, and only the
+// node that saw it returns early). The caller clears the stop before the run.
+class StopEndsWholeRun {
+ public:
+  explicit StopEndsWholeRun(PositionState& g) : g_(g) { ++g_.Search.WholeRun; }
+  ~StopEndsWholeRun() { --g_.Search.WholeRun; }
+  StopEndsWholeRun(const StopEndsWholeRun&) = delete;
+  StopEndsWholeRun& operator=(const StopEndsWholeRun&) = delete;
 
  private:
   PositionState& g_;

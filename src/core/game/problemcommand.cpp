@@ -22,7 +22,12 @@ std::string SummaryOf(const ProblemFinding& f, int plies, const std::string& whe
                 : "Searched to depth " + std::to_string(plies);
   const std::string moves = " (" + Plural(f.rootMoves, "move") + ")";
   if (!f.line.empty()) return where + ": a combination found. " + searched + moves + "; it is the last line below.";
-  return where + ": no combination found. " + searched + moves + ".";
+  std::string unchecked;
+  if (f.unchecked)
+    unchecked = f.stopped ? "; the line it found was not checked deeper, so it is not reported"
+                          : "; the line it found is not reported: checking it deeper would take longer than "
+                            "the search itself";
+  return where + ": no combination found. " + searched + moves + unchecked + ".";
 }
 
 }  // namespace
@@ -52,9 +57,15 @@ void SearchProblemsCommand(GameState& g) {
   // move (a man is 100, as in the scores); under AntiMode the less the better.
   const int material = g.P.MaterialBalance[0];
   const int iniScore = g.Rules.AntiMode != 0 ? -material : material;
-  const ProblemFinding found = SearchPositionProblems(g, iniScore, plies, where + ":", [&g] {
-    SetProgressValue(g, g.Driver.ProgressValue + 1);
-  });
+  ProblemProbeHooks hooks;
+  hooks.moveDone = [&g] { SetProgressValue(g, g.Driver.ProgressValue + 1); };
+  // The bar stands full meanwhile: the window says what goes on.
+  hooks.checking = [&g, &h, &where, plies] {
+    g.Driver.ProblemSummary =
+        where + ": searched to depth " + std::to_string(plies) + "; checking the line found deeper...";
+    h.refresh(View::ProblemText);
+  };
+  const ProblemFinding found = SearchPositionProblems(g, iniScore, plies, where + ":", hooks);
   g.Driver.ProblemSummary = SummaryOf(found, plies, where);
 
   g.Search.HintFrom = hintFrom;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -333,35 +332,26 @@ TEST(ProblemCombinations, ACaptureThatWinsTheGameByForceIsReported) {
   ExpectCombination(pos, rep, kJudgeDepth, "the capture that wins");
 }
 
-// Cancel after each root move of the first iterations in turn: what is
-// reported is what a search that ends at the last iteration completed
-// reports, never a line from the iteration the stop cut short.
-TEST(ProblemCombinations, ALineFromAStoppedIterationIsNotReported) {
-  FlowGame probe;
-  const Position pos = FromFen(*probe.g, kShot);
-  std::map<int, std::string> byDepth;  // the report of a whole search to each depth
-  for (int stopAfter = 1; stopAfter <= 40; ++stopAfter) {
-    FlowGame f;
-    GameState& g = *f.g;
-    f.Setup(pos.digits, pos.side);
-    g.Opt.PlyValueDepth = 12;
-    bool asked = false;
-    f.host->onPump = [&](long) {
-      if (!asked && g.Driver.ProgressValue == stopAfter) {
-        g.P.StopRequest = 1;  // the Cancel button
-        asked = true;
-      }
-    };
-    SearchProblemsCommand(g);
-    const std::string& summary = g.Driver.ProblemSummary;
-    const size_t at = summary.find("Stopped after depth ");
-    ASSERT_NE(at, std::string::npos) << summary;
-    const int depth = std::atoi(summary.c_str() + at + 20);
-    if (!byDepth.count(depth)) byDepth[depth] = depth == 0 ? "" : RunCommand(pos, depth).line;
-    std::string line = g.Driver.ProblemText;
-    if (line.size() >= 2) line.resize(line.size() - 2);
-    EXPECT_EQ(line, byDepth[depth]) << "stopped after root move " << stopAfter << ": " << summary;
+// Russian, Black to move: the king on 23 can take White's king and three men
+// on its way to 32 (landing on 12, 3 and 14), or the man on 27 alone,
+// straight to 32. The search plays the first and wins the game by force: the
+// line names its path, and the check two plies deeper probes that capture,
+// not the other one with the same squares.
+TEST(ProblemCombinations, ACaptureThatSharesItsSquaresIsReportedAsTheSearchPlayedIt) {
+  const Position pos{"0000000000020101002040000000000000000030000100002000001000040000", -1, "Russian Checkers"};
+  auto f = Start(pos);
+  GameState& g = *f->g;
+  ResetPly(g);
+  GenerateLegalMoves(g);
+  int sharing = 0;  // root captures from 23 to 32
+  for (int i = g.P.PlyStart[0]; i < g.P.PlyStart[1]; ++i) {
+    const MoveRecord& m = g.P.MoveList[i];
+    sharing += m.IsCapture() && SquareNotation(g, m.From, 0) == "23" && SquareNotation(g, m.To, 0) == "32" ? 1 : 0;
   }
+  ASSERT_GE(sharing, 2);
+  const Reported rep = RunCommand(pos, kDepth);
+  EXPECT_NE(rep.line.find("Black to move: 23x12x3x14x32 "), std::string::npos) << rep.line;
+  ExpectCombination(pos, rep, kJudgeDepth, "the capture by two ways");
 }
 
 // The position after `move` (square names run together, as Play takes
