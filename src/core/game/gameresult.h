@@ -48,10 +48,14 @@ void EndGameDecidedBeforeSearch(GameState& g, const DriverRun& run);
 // ends (EndGameDecidedBeforeSearch).
 void ApplyDriverRun(GameState& g, const DriverRun& run);
 
-// Who has won, named for the announcement: "White wins!" / "Black wins!" in
-// player-against-player and computer-against-computer games; otherwise
-// "Computer wins!" or the user's name. computerSide is the computer's colour
-// (+1/-1), or 0 to tell it from the player names.
+// Who has won, named for the announcement as the players are named:
+// "White wins!" / "Black wins!" in player-against-player and
+// computer-against-computer games and where the labels beside the board name
+// both sides alike; otherwise by the name beside the winner's side
+// ("Computer wins!", the user's name, "Alice wins!" for a game read with its
+// players' names). computerSide is the colour the computer has just played
+// (+1/-1), which is "Computer" unless the labels name both players, or 0 to
+// tell the winner from the labels alone.
 std::string WinnerText(const GameState& g, int winnerSide, int computerSide);
 // Whether the winner is the computer (for the rating).
 bool ComputerIsWinner(const GameState& g, int winnerSide, int computerSide);
