@@ -726,6 +726,11 @@ int PdnUsualFirstColour(std::string_view gameType) {
 
 int PdnColourTagValue(std::string_view value) { return ColourOfLetter(value); }
 
+int PdnRecordedFirstColour(const PdnTags& tags) {
+  const int typeColour = PdnGameTypeColour(tags.GameType);
+  return typeColour != 0 ? typeColour : PdnColourTagValue(tags.FirstNumberColour);
+}
+
 int PdnGameTypeNumber(std::string_view variant) {
   for (const auto& t : kGameTypes)
     if (variant == t.variant) return t.number;

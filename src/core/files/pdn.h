@@ -125,6 +125,9 @@ int PdnUsualFirstColour(std::string_view gameType);
 inline constexpr char kFirstNumberColourTag[] = "FirstNumberColour";
 // Its value read: +1 "W", -1 "B", 0 anything else.
 int PdnColourTagValue(std::string_view value);
+// The colour a game's tags record for its result's first number: the
+// GameType's colour field, else that tag's; 0 when they record none.
+int PdnRecordedFirstColour(const PdnTags& tags);
 
 // The value this program writes into its rules tag for the rules in force.
 std::string PdnRulesTagValue(GameState& g);

@@ -91,7 +91,6 @@ void ApplyRuleValues(GameState& g, const std::vector<std::pair<const RuleKey*, i
     if (key) g.Rules.*key->member = value;
 }
 
-// How the variant file of a loaded game was found.
 struct VariantFound {
   bool read = true;     // its file was read (or the variant came from one)
   std::string missing;  // why not; empty for the built-in variant, known without its file
@@ -457,20 +456,13 @@ void ShowGameAsLoaded(GameState& g, const LoadPlan& p, int mode) {
   SetProgressValue(g, 0);
 }
 
-// The colour whose win the result code's first number records for the game
-// read: the one its file records (the GameType's colour field or the tag of
-// its own; the own format's key); else its variant file's first mover (the
-// colour drawn, where the variant draws them); else the colour the program's
-// table of game types gives (the GameType tag's number, else the variant's);
-// else the first mover of the rules the file carries, whose default is Black,
-// as English checkers collections count.
+// Whose win the result code's first number records for the game read: the
+// colour its file records; else its variant file's first mover (the colour
+// drawn, where the variant draws them); else the table of game types' (by the
+// GameType tag, else the variant's name); else the first mover of the rules
+// the file carries, Black by default as English collections count.
 int ColourOfFirstNumber(const GameState& g, const LoadPlan& p, const VariantFound& found) {
-  if (p.pdn) {
-    if (const int c = PdnGameTypeColour(p.tags.GameType)) return c;
-    if (const int c = PdnColourTagValue(p.tags.FirstNumberColour)) return c;
-  } else if (p.own.FirstNumberColour != 0) {
-    return p.own.FirstNumberColour;
-  }
+  if (const int c = p.pdn ? PdnRecordedFirstColour(p.tags) : p.own.FirstNumberColour) return c;
   if (found.read) return g.VariantRules.BlackStarts == 1 ? -1 : 1;
   if (p.pdn)
     if (const int c = PdnUsualFirstColour(p.tags.GameType)) return c;
@@ -822,14 +814,6 @@ void SetPlayerNames(GameState& g, const LoadPlan& p, int mode) {
   }
 }
 
-// The end of a loaded game as the game-over test told it: the winner by
-// colour, or the draw.
-std::string LoadedEndText(const GameState& g) {
-  const std::optional<int> outcome = ResultOutcome(g, g.Flow.GameResult);
-  if (outcome && *outcome != 0) return OutcomeText(*outcome);
-  return g.Draw.DrawReason != 0 ? DrawAnnouncementText(g.Draw.DrawReason) : std::string("It's a draw!");
-}
-
 void Finish(GameState& g, const LoadPlan& p, int mode, const std::string& path, bool commentSeen) {
   Host& h = *g.host;
   const bool over = g.Flow.GameOver == 1;
@@ -885,7 +869,7 @@ void Finish(GameState& g, const LoadPlan& p, int mode, const std::string& path, 
     if (p.pdn) {
       // A game the file leaves open that its last move ends: the end the
       // box told, not the file's "*".
-      std::string status = over && g.Flow.RecordedResult.empty() ? LoadedEndText(g) : g.Flow.LoadedResult;
+      std::string status = over && g.Flow.RecordedResult.empty() ? EndedGameText(g) : g.Flow.LoadedResult;
       if (!commentSeen) status += ";  no comments";
       if (!g.Driver.DrawNote.empty()) status += ";  " + g.Driver.DrawNote;
       if (!g.Flow.ResultNote.empty()) status += ";  " + g.Flow.ResultNote;

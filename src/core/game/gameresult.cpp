@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/engine/searchprogress.h"
 #include "core/files/resultcode.h"
+#include "core/game/announce.h"
 #include "core/rules/drawrules.h"
 #include "core/rules/movegen.h"
 
@@ -119,6 +120,12 @@ std::string WinnerText(const GameState& g, int winnerSide, int computerSide) {
   // name that the game's file gave.
   if (computerSide == 0 || NamedByPlayers(g)) return PlayerNameOf(g, winnerSide) + " wins!";
   return winnerSide == computerSide ? std::string(kComputerName) + " wins!" : g.Opt.UserName + " wins!";
+}
+
+std::string EndedGameText(const GameState& g) {
+  const std::optional<int> outcome = ResultOutcome(g, g.Flow.GameResult);
+  if (outcome && *outcome != 0) return OutcomeText(*outcome);
+  return g.Draw.DrawReason != 0 ? DrawAnnouncementText(g.Draw.DrawReason) : std::string("It's a draw!");
 }
 
 bool EqualKingsOnly(const GameState& g) {

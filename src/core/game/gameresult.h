@@ -38,6 +38,11 @@ std::optional<int> ResultOutcome(const GameState& g, std::string_view result);
 // "White wins!", "Black wins!" or "It's a draw!" for an outcome.
 std::string OutcomeText(int outcome);
 
+// The end of a finished game as the game-over test tells it, from its result
+// and draw reason: "White wins!", "Black wins!", the draw's announcement or
+// "It's a draw!".
+std::string EndedGameText(const GameState& g);
+
 // A game the engine found decided before any search (run.decided) ends: the
 // result set (the draw reason of the move limit recorded), GameOver; after a
 // win half a second's pause before it is told.
