@@ -608,6 +608,11 @@ struct PositionState {
   BoardViewState BoardShown;
   UnmetChoices Unmet;
   int32_t SquareIsPlayable = 1;
+  // The colour whose win a result code's first number records for the game
+  // in hand (+1 White, -1 Black) as its file records or implies it; 0 in a
+  // game begun here, where it is the variant's own first mover
+  // (VariantRules.BlackStarts, the colour drawn where colours are drawn).
+  int32_t LoadedFirstColour = 0;
 
   std::mt19937 Rng{12345};
 

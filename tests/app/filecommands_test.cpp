@@ -554,7 +554,7 @@ class FileCommandsTest : public QObject {
       QVERIFY(f.open(QIODevice::ReadOnly));
       QByteArray bytes = f.readAll();
       f.close();
-      bytes.replace("[GameType \"21\"]\r\n", "");
+      bytes.replace("[GameType \"21,B,8,8,N1,0\"]\r\n", "");
       WriteFile(chosen, bytes);
     }
     WriteSettings(dir.path(), [](GameState& g) { g.Opt.Notation = 0; });

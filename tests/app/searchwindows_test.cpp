@@ -326,12 +326,12 @@ class SearchWindowsTest : public QObject {
       int side;
       QStringList typed;
       const char* told;
-      const char* toldInComputerGame;
+      const char* toldByColour;  // where both sides are the user's or the computer's
     } ends[] = {
         // White takes Black's last man.
-        {"a win", "", "18:1 14:-1", 1, {}, "Computer wins!", "Computer wins!"},
+        {"a win", "", "18:1 14:-1", 1, {}, "Computer wins!", "White wins!"},
         // The same capture in a giveaway game: Black, left without a move, wins.
-        {"a loss", "anti", "18:1 14:-1", 1, {}, "%1 wins!", "Computer wins!"},
+        {"a loss", "anti", "18:1 14:-1", 1, {}, "%1 wins!", "Black wins!"},
         {"a repetition", "", "4:2 10:-2", 1, eight, "It's a draw! Triple Repetition",
          "It's a draw! Triple Repetition"},
         {"the move limit", "limit 32", "8:2 10:-2", -1, thirtyOne, "It's a draw! 50 Moves Rule",
@@ -349,10 +349,9 @@ class SearchWindowsTest : public QObject {
                  {"computer against computer", "mnu_Play_Ccomputer"}};
     for (const End& e : ends)
       for (const auto& m : modes) {
-        const bool computerGame = QString(m.entry) == "mnu_Play_Ccomputer";
+        const bool byColour = QString(m.entry) != "Cplayer";
         QTest::addRow("%s, %s", e.name, m.name)
-            << e.settings << e.pieces << e.side << e.typed << m.entry
-            << (computerGame ? e.toldInComputerGame : e.told);
+            << e.settings << e.pieces << e.side << e.typed << m.entry << (byColour ? e.toldByColour : e.told);
       }
   }
 

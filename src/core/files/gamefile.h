@@ -51,6 +51,11 @@ struct GameFileData {
   // "Result=", which the program writes before "START" for a game with a
   // result (older readers skip it as an unknown key).
   std::optional<std::string> Result;
+  // The colour whose win the result code's first number records (+1 White,
+  // -1 Black): the line "FirstNumberColour=W" or "=B", which the program
+  // writes after "Result=" (older readers skip it as an unknown key); 0 when
+  // the file gives none. It is not the side to move of a set-up.
+  int32_t FirstNumberColour = 0;
   // One line for each field that was longer than its limit and was cut,
   // naming the file, the line and the field: the loader tells the user.
   std::vector<std::string> CutFields;

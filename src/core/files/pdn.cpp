@@ -38,31 +38,71 @@ struct GameType {
   const char* game;
   const char* variant;  // the shipped variant that plays it; "" for none
   const char* board;
-  char starts;  // the colour that makes the first move of a game: 'W' or 'B'
+  // The colour that makes the first move of a game, and whose win a result
+  // code's first number records when the tag names no colour: 'W' or 'B'.
+  // Thai Checkers is played with White first, as our variant file has it and
+  // as most published rules give it (PDN 3.0 lists Black): files written here
+  // name the colour in the tag, so that a reader following either agrees.
+  char starts;
+  // The notation field of the full form ("N1", "A0") and its invert flag.
+  const char* notation;
+  char invert;
 };
 constexpr GameType kGameTypes[] = {
-    {20, "International Checkers", "", "10x10", 'W'},
-    {21, "American Checkers", "American Checkers", "8x8", 'B'},
-    {22, "Italian Checkers", "Italian Checkers", "8x8", 'W'},
-    {23, "American Pool Checkers", "Pool Checkers", "8x8", 'B'},
-    {24, "Spanish Checkers", "Spanish Checkers", "8x8", 'W'},
-    {25, "Russian Checkers", "Russian Checkers", "8x8", 'W'},
-    {26, "Brazilian Checkers", "German Checkers", "8x8", 'W'},
-    {27, "Canadian Checkers", "", "12x12", 'W'},
-    {28, "Portuguese Checkers", "Portuguese Checkers", "8x8", 'W'},
-    {29, "Czech Checkers", "Czech Checkers", "8x8", 'W'},
-    {30, "Turkish Checkers", "Turkish Checkers", "8x8", 'W'},
-    {31, "Thai Checkers", "Thai Checkers", "8x8", 'B'},
-    {40, "Frisian Checkers", "", "10x10", 'W'},
-    {41, "Spantsiretti Checkers", "", "10x8", 'W'},
+    {20, "International Checkers", "", "10x10", 'W', "N2", '0'},
+    {21, "American Checkers", "American Checkers", "8x8", 'B', "N1", '0'},
+    {22, "Italian Checkers", "Italian Checkers", "8x8", 'W', "N2", '1'},
+    {23, "American Pool Checkers", "Pool Checkers", "8x8", 'B', "N1", '0'},
+    {24, "Spanish Checkers", "Spanish Checkers", "8x8", 'W', "N1", '1'},
+    {25, "Russian Checkers", "Russian Checkers", "8x8", 'W', "A0", '0'},
+    {26, "Brazilian Checkers", "German Checkers", "8x8", 'W', "A0", '0'},
+    {27, "Canadian Checkers", "", "12x12", 'W', "N2", '0'},
+    {28, "Portuguese Checkers", "Portuguese Checkers", "8x8", 'W', "N1", '1'},
+    {29, "Czech Checkers", "Czech Checkers", "8x8", 'W', "A0", '0'},
+    {30, "Turkish Checkers", "Turkish Checkers", "8x8", 'W', "A0", '0'},
+    {31, "Thai Checkers", "Thai Checkers", "8x8", 'W', "N2", '0'},
+    {40, "Frisian Checkers", "", "10x10", 'W', "N2", '0'},
+    {41, "Spantsiretti Checkers", "", "10x8", 'W', "A0", '0'},
 };
+
+const GameType* FindGameType(int number) {
+  for (const auto& t : kGameTypes)
+    if (t.number == number) return &t;
+  return nullptr;
+}
+
+// The fields of a GameType value, trimmed: the number, then the optional
+// attributes (colour, board width, board height, notation, invert flag).
+std::vector<std::string> GameTypeFields(std::string_view gameType) {
+  const std::string value = Trim(gameType);
+  std::vector<std::string> fields;
+  for (size_t at = 0; at != std::string::npos;) {
+    const size_t comma = value.find(',', at);
+    fields.push_back(Trim(std::string_view(value).substr(at, comma == std::string::npos ? comma : comma - at)));
+    at = comma == std::string::npos ? comma : comma + 1;
+  }
+  return fields;
+}
+
+// The colour a letter names: +1 for "W", -1 for "B" (either case), else 0.
+int ColourOfLetter(std::string_view letter) {
+  const std::string upper = ToUpper(Trim(letter));
+  return upper == "W" ? 1 : upper == "B" ? -1 : 0;
+}
+
+// The notation field a game type goes out with: "A0" for algebraic squares,
+// else the type's own numbering where it numbers its squares ("N1" where it
+// names them by letter).
+std::string NotationField(const GameType& t, bool algebraic) {
+  if (algebraic) return "A0";
+  return t.notation[0] == 'N' ? t.notation : "N1";
+}
 
 // The colour that starts a game of the game type a file names; a file that
 // names none is read as American Checkers, where Black starts.
 char UsualFirstColour(int gameType) {
-  for (const auto& t : kGameTypes)
-    if (t.number == gameType) return t.starts;
-  return 'B';
+  const GameType* t = FindGameType(gameType);
+  return t ? t->starts : 'B';
 }
 
 // Fields of the rules tag after the set-up string: the three before the
@@ -650,25 +690,17 @@ bool ParsePdnRulesTag(std::string_view value, std::string_view versionText, PdnR
 
 bool PdnGameTypeVariant(std::string_view gameType, std::string* variant, std::string* why) {
   const std::string value = Trim(gameType);
-  const std::string number = value.substr(0, value.find(','));
+  const std::vector<std::string> fields = GameTypeFields(value);
+  const std::string& number = fields.front();
   const std::string shown = "GameType \"" + Excerpt(value) + "\"";
   if (!AllDigits(number) || number.size() > 4) {
     *why = shown + " is not a game type number.";
     return false;
   }
-  const GameType* type = nullptr;
-  for (const auto& t : kGameTypes)
-    if (t.number == ValInt(number)) type = &t;
+  const GameType* type = FindGameType(ValInt(number));
   if (!type) {
     *why = shown + ": game type " + number + " is not a game Morventa8 knows.";
     return false;
-  }
-  // The optional attributes: colour, board width, board height, notation.
-  std::vector<std::string> fields;
-  for (size_t at = 0; at != std::string::npos;) {
-    const size_t comma = value.find(',', at);
-    fields.push_back(Trim(std::string_view(value).substr(at, comma == std::string::npos ? comma : comma - at)));
-    at = comma == std::string::npos ? comma : comma + 1;
   }
   const bool otherBoard = fields.size() >= 4 && (fields[2] != "8" || fields[3] != "8");
   if (*type->variant == '\0' || otherBoard) {
@@ -678,6 +710,25 @@ bool PdnGameTypeVariant(std::string_view gameType, std::string* variant, std::st
   }
   *variant = type->variant;
   return true;
+}
+
+int PdnGameTypeColour(std::string_view gameType) {
+  const std::vector<std::string> fields = GameTypeFields(gameType);
+  return fields.size() >= 2 ? ColourOfLetter(fields[1]) : 0;
+}
+
+int PdnUsualFirstColour(std::string_view gameType) {
+  const std::string number = GameTypeFields(gameType).front();
+  if (!AllDigits(number) || number.size() > 4) return 0;
+  const GameType* type = FindGameType(ValInt(number));
+  return type ? (type->starts == 'W' ? 1 : -1) : 0;
+}
+
+int PdnColourTagValue(std::string_view value) { return ColourOfLetter(value); }
+
+int PdnRecordedFirstColour(const PdnTags& tags) {
+  const int typeColour = PdnGameTypeColour(tags.GameType);
+  return typeColour != 0 ? typeColour : PdnColourTagValue(tags.FirstNumberColour);
 }
 
 int PdnGameTypeNumber(std::string_view variant) {
@@ -833,8 +884,15 @@ std::string PdnGameText(GameState& g, std::string_view today) {
   const std::string result = PdnStandardResult(g.Flow.GameResult, FirstNumberColour(g));
   tag("Result", result, true);
   tag("ECO", h.GameEco, false);
+  // The colour of the result code's first number: in the GameType's colour
+  // field where the game has a game type (written whole, as PDN 3.0 wants
+  // its attributes), else in a tag of its own beside the rules tag.
   const int type = WrittenGameType(g);
-  if (type) line(PdnTagLine("GameType", std::to_string(type)));
+  const std::string resultColour = FirstNumberColour(g) == 1 ? "W" : "B";
+  if (const GameType* t = FindGameType(type)) {
+    line(PdnTagLine("GameType", std::to_string(type) + "," + resultColour + ",8,8," +
+                                    NotationField(*t, algebraic) + "," + t->invert));
+  }
   // Other programs start from the usual position with the usual colour to
   // move: a game that does not gets its start in the standard tags.
   const char firstColour = g.Rules.BlackStarts == 1 ? 'B' : 'W';
@@ -852,6 +910,7 @@ std::string PdnGameText(GameState& g, std::string_view today) {
     line(PdnTagLine("KVersion", kRulesTagVersion));
     line(PdnTagLine("Tavrin", PdnRulesTagValue(g)));
   }
+  if (!FindGameType(type)) line(PdnTagLine(kFirstNumberColourTag, resultColour));
   line("");
   const int length = std::clamp(g.Game.GameLength, 0, kMaxGamePly);
   std::string buffer;

@@ -107,6 +107,28 @@ bool PdnGameTypeVariant(std::string_view gameType, std::string* variant, std::st
 // The GameType number of a shipped variant, 0 when it has none.
 int PdnGameTypeNumber(std::string_view variant);
 
+// The colour field of a GameType value ("25,W,8,8,A0,0", or "23,W" as some
+// programs write it): +1 White, -1 Black; 0 when it names none. It is the
+// colour that starts a game of the type, and the one whose win a result
+// code's first number records.
+int PdnGameTypeColour(std::string_view gameType);
+
+// The colour that starts a game of the type a GameType value names, by the
+// program's table of game types (+1 White, -1 Black); 0 for a number the
+// table does not hold.
+int PdnUsualFirstColour(std::string_view gameType);
+
+// The tag that records, for a game with no GameType tag (a variant of the
+// user's, a shipped variant without a game type), the colour whose win the
+// result code's first number records: "W" or "B". Readers that do not know
+// it skip it as any other unknown tag.
+inline constexpr char kFirstNumberColourTag[] = "FirstNumberColour";
+// Its value read: +1 "W", -1 "B", 0 anything else.
+int PdnColourTagValue(std::string_view value);
+// The colour a game's tags record for its result's first number: the
+// GameType's colour field, else that tag's; 0 when they record none.
+int PdnRecordedFirstColour(const PdnTags& tags);
+
 // The value this program writes into its rules tag for the rules in force.
 std::string PdnRulesTagValue(GameState& g);
 

@@ -21,7 +21,7 @@ const TagField kTags[] = {
     {"Result", &PdnTags::Result},   {"SetUp", &PdnTags::SetUp},       {"Setup", &PdnTags::SetUp},
     {"FEN", &PdnTags::Fen},         {"fen", &PdnTags::Fen},           {"Comment", nullptr},
     {"ECO", &PdnTags::Eco},         {"eco", &PdnTags::Eco},           {"Tavrin", &PdnTags::RulesTag},
-    {"GameType", &PdnTags::GameType},
+    {"GameType", &PdnTags::GameType}, {"FirstNumberColour", &PdnTags::FirstNumberColour},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

@@ -24,6 +24,7 @@ struct PdnTags {
   std::string Eco;       // ECO or eco
   std::string RulesTag;  // the private tag Tavrin: variant, set-up and rules
   std::string GameType;  // a built-in variant number
+  std::string FirstNumberColour;  // the private tag of that name: "W" or "B"
   int RulesTagLine = 0;  // the file's line of the rules tag (1-based)
   // The one-line tags (all but FEN and the rules tag) hold at most
   // kFieldChars characters: those that were cut, with the line of each.

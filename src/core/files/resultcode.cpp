@@ -84,7 +84,10 @@ std::optional<int> CodeOutcome(const Code& code, int firstColour) {
 
 }  // namespace
 
-int FirstNumberColour(const PositionState& g) { return g.VariantRules.BlackStarts == 1 ? -1 : 1; }
+int FirstNumberColour(const PositionState& g) {
+  if (g.LoadedFirstColour != 0) return g.LoadedFirstColour;
+  return g.VariantRules.BlackStarts == 1 ? -1 : 1;
+}
 
 std::string HalvesAsDigits(std::string_view text) {
   static constexpr std::string_view kHalf = "\xC2\xBD";

@@ -17,10 +17,11 @@
 namespace m8 {
 
 // The colour whose win a result code's first number records: +1 White, -1
-// Black. It is the colour that moves first in the start position of the
-// variant in force (its variant file's first mover), not the side to move of
-// a position set up by hand or read from a file. Every reader and writer of a
-// result code asks here.
+// Black. For a game read from a file, the colour its file records or implies
+// (PositionState::LoadedFirstColour); else the colour that moves first in the
+// start position of the variant in force (its variant file's first mover, the
+// colour drawn where the variant draws them), not the side to move of a
+// position set up by hand. Every reader and writer of a result code asks here.
 int FirstNumberColour(const PositionState& g);
 
 // A text with each "½" (UTF-8) written as "1/2".

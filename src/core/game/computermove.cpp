@@ -70,7 +70,8 @@ void MovePlayer::Play() {
 
   if (computerHasWon_) {
     Pause(*g.host, 0.5);
-    g.host->message(Icon::Exclamation, GameEndTitle(g), "Computer wins!" + g.Rating.RatingMessage);
+    const int winner = -g.P.SideToMove;  // the side the computer just played
+    g.host->message(Icon::Exclamation, GameEndTitle(g), WinnerText(g, winner, winner) + g.Rating.RatingMessage);
   }
 
   // How long the score has stayed where it was 78 plies ago.
@@ -103,7 +104,7 @@ void MovePlayer::Announce(int afterScore) {
     g.Flow.GameOver = 1;
     computerHasWon_ = true;
     UpdateRating(g, 0.0);
-    ShowStatus(g, "Computer wins!");
+    ShowStatus(g, WinnerText(g, -g.P.SideToMove, -g.P.SideToMove));
   }
 }
 
@@ -216,13 +217,9 @@ void CloseComputerMove(GameState& g) {
     SetGameResult(g, 0);
     // The side to move has no move: it has lost (won, under AntiMode).
     if (g.Flow.GameResult.empty()) SetWinResult(g, g.Rules.AntiMode == 1 ? g.P.SideToMove : -g.P.SideToMove);
-    if (g.Rules.AntiMode == 1 && g.Opt.PlayMode != 2) {
-      UpdateRating(g, 1.0);
-      AnnounceGameEnd(g, g.Opt.UserName + " wins!");
-    } else {
-      UpdateRating(g, 0.0);
-      AnnounceGameEnd(g, "Computer wins!");
-    }
+    const int winner = g.Rules.AntiMode == 1 ? g.P.SideToMove : -g.P.SideToMove;
+    UpdateRating(g, g.Rules.AntiMode == 1 && g.Opt.PlayMode != 2 ? 1.0 : 0.0);
+    AnnounceGameEnd(g, WinnerText(g, winner, -g.P.SideToMove));
   }
   EnableCommandsAfterThinking(g, AfterThinking::ComputerMove);
   g.P.RootGeneration = 1;

@@ -11,9 +11,11 @@
 #include "core/engine/searchprogress.h"
 #include "core/fileio.h"
 #include "core/files/gamefile.h"
+#include "core/files/pdn.h"
 #include "core/files/settings.h"
 #include "core/game/announce.h"
 #include "core/game/gamedetails.h"
+#include "core/game/gameresult.h"
 #include "core/game/gameover.h"
 #include "core/game/gamesetup.h"
 #include "core/game/moveexec.h"
@@ -89,19 +91,35 @@ void ApplyRuleValues(GameState& g, const std::vector<std::pair<const RuleKey*, i
     if (key) g.Rules.*key->member = value;
 }
 
+struct VariantFound {
+  bool read = true;     // its file was read (or the variant came from one)
+  std::string missing;  // why not; empty for the built-in variant, known without its file
+};
+
 // The variant file of the loaded game's variant; a game whose variant file is
-// not here still loads under the rules it carries. Returns the start position
-// a new game of the variant begins from: the file's own, else the default.
-Board ReadVariantOrKeep(GameState& g) {
+// not here still loads under the rules it carries (KeepCarriedRules, once
+// they are read). Returns the start position a new game of the variant
+// begins from: the file's own, else the default.
+Board ReadVariantOrKeep(GameState& g, VariantFound& found) {
   std::string error;
   g.StartBoard = DefaultStartBoard();  // a file that gives a start replaces it
   if (ReadVariantFile(g, &error)) return g.StartBoard;
-  g.VariantRules = g.Rules;
-  // The built-in variant's own first mover is known without its file.
-  if (g.Rules.Variant == kStandardVariantName) g.VariantRules.BlackStarts = RuleSet{}.BlackStarts;
+  found.read = false;
+  std::error_code ec;
+  const bool builtIn = g.Rules.Variant == kStandardVariantName &&
+                       !std::filesystem::exists(VariantFilePath(g, kStandardVariantName), ec);
+  if (!builtIn) found.missing = error;
   g.Variant = VariantInfo{};
   g.Variant.LoadedVariantName = g.Rules.Variant;
   return DefaultStartBoard();
+}
+
+// A game whose variant file is not here: the rules its file carries, read in
+// full, are its variant's (the built-in variant's own first mover is known).
+void KeepCarriedRules(GameState& g, const VariantFound& found) {
+  if (found.read) return;
+  g.VariantRules = g.Rules;
+  if (g.Rules.Variant == kStandardVariantName) g.VariantRules.BlackStarts = RuleSet{}.BlackStarts;
 }
 
 // Whether a game read from a file begins as a new game of its variant does:
@@ -161,7 +179,7 @@ void ForceStartSide(GameState& g, int side) {
   BuildPromotionTables(g);
 }
 
-void SetUpOwnGame(GameState& g, const GameFileData& d, int mode) {
+void SetUpOwnGame(GameState& g, const GameFileData& d, int mode, VariantFound& found) {
   const int32_t programNotation = g.Opt.Notation;
   g.Flow.PositionPreset = 0;
   g.Flow.BlackStartsBeforeSetup = -1;  // the file's rules are those in force now
@@ -176,15 +194,16 @@ void SetUpOwnGame(GameState& g, const GameFileData& d, int mode) {
   Board variantStart = DefaultStartBoard();
   if (d.UseClassicSeen) {
     g.Opt.UseClassic = *d.UseClassic;
-    variantStart = ReadVariantOrKeep(g);
+    variantStart = ReadVariantOrKeep(g, found);
     g.board = BoardFromSetup(d.SetupAtUseClassic);
   } else if (d.Variant) {
     // A file without "UseClassic=": its variant from the folder in use, its
     // set-up when it gives one, else the variant's start position.
     g.board = DefaultStartBoard();
-    variantStart = ReadVariantOrKeep(g);
+    variantStart = ReadVariantOrKeep(g, found);
     if (d.Setup) g.board = BoardFromSetup(*d.Setup);
   }
+  KeepCarriedRules(g, found);
   SetSideFromRules(g);
   if (g.Rules.PiecesOnBlack == 2) g.Opt.Notation = 0;
   PrepareLoadedPosition(g, (d.UseClassicSeen || d.Variant) && mode != kLoadAutosave &&
@@ -216,7 +235,7 @@ bool SquareInPlay(const GameState& g, int cell) {
 
 // Returns whether a variant was chosen (by "Open as" or GameType): the
 // notation of its moves is then taken from the first move.
-bool SetUpPdnGame(GameState& g, const LoadPlan& p, int mode) {
+bool SetUpPdnGame(GameState& g, const LoadPlan& p, int mode, VariantFound& found) {
   g.Flow.PositionPreset = 0;
   g.Flow.BlackStartsBeforeSetup = -1;  // the file's rules are those in force now
   g.P.TouchedSquare = 0;
@@ -225,13 +244,14 @@ bool SetUpPdnGame(GameState& g, const LoadPlan& p, int mode) {
     InitGame(g);
     g.Opt.Notation = 1;
     g.Rules.Variant = t.variant;
-    const Board variantStart = ReadVariantOrKeep(g);
+    const Board variantStart = ReadVariantOrKeep(g, found);
     g.board = BoardFromSetup(t.setup);
     ApplyRuleValues(g, t.values);
     SetPromoSquares(g, 0, t.promo[0], 0);
     SetPromoSquares(g, 1, t.promo[1], 0);
     g.Rules.MovementStrings = t.movement;
     g.Rules.ManContJumpCrowned = t.manContJumpCrowned;
+    KeepCarriedRules(g, found);
     SetSideFromRules(g);
     if (g.Rules.PiecesOnBlack == 2) g.Opt.Notation = 0;
     PrepareLoadedPosition(g, mode != kLoadAutosave && !StartsAsNewGame(g, variantStart));
@@ -250,9 +270,13 @@ bool SetUpPdnGame(GameState& g, const LoadPlan& p, int mode) {
   }
   if (!chosen && mode == kLoadOpen) g.Rules = RuleSet{};
   g.Flow.PositionPreset = 0;
-  // No colour is drawn for a game read from a file: the rules' first mover
-  // begins, or the side the scratch replay found (RndColor).
-  const int firstMover = p.startSide != 0 ? p.startSide : g.Rules.BlackStarts == 0 ? 1 : -1;
+  // No colour is drawn for a game read from a file: the side the scratch
+  // replay found (RndColor) begins, else the colour the GameType names
+  // ("31,B": a Thai game with Black first), else the rules' first mover.
+  const int typeColour = PdnGameTypeColour(p.tags.GameType);
+  const int firstMover = p.startSide != 0 ? p.startSide
+                         : typeColour != 0 ? typeColour
+                         : g.Rules.BlackStarts == 0 ? 1 : -1;
   InitGame(g);
   if (!p.hasFen && g.P.SideToMove != firstMover) ForceStartSide(g, firstMover);
   if (p.hasFen) {
@@ -432,13 +456,32 @@ void ShowGameAsLoaded(GameState& g, const LoadPlan& p, int mode) {
   SetProgressValue(g, 0);
 }
 
+// Whose win the result code's first number records for the game read: the
+// colour its file records; else its variant file's first mover (the colour
+// drawn, where the variant draws them); else the table of game types' (by the
+// GameType tag, else the variant's name); else the first mover of the rules
+// the file carries, Black by default as English collections count.
+int ColourOfFirstNumber(const GameState& g, const LoadPlan& p, const VariantFound& found) {
+  if (const int c = p.pdn ? PdnRecordedFirstColour(p.tags) : p.own.FirstNumberColour) return c;
+  if (found.read) return g.VariantRules.BlackStarts == 1 ? -1 : 1;
+  if (p.pdn)
+    if (const int c = PdnUsualFirstColour(p.tags.GameType)) return c;
+  if (const int type = PdnGameTypeNumber(g.Rules.Variant)) return PdnUsualFirstColour(std::to_string(type));
+  return g.Rules.BlackStarts == 0 ? 1 : -1;
+}
+
 // Sets the game up from the plan and replays its moves. `trial` runs on a
 // scratch game: nothing is shown, logged or searched.
 // Moves whose text fits several captures are noted in `forks`.
 bool Apply(GameState& g, const LoadPlan& p, int mode, bool trial, ReplayFailure* fail, bool* commentSeen,
            int* startSide = nullptr, std::vector<RouteFork>* forks = nullptr) {
-  const bool variantChosen = p.pdn ? SetUpPdnGame(g, p, mode) : (SetUpOwnGame(g, p.own, mode), false);
+  VariantFound found;
+  const bool variantChosen = p.pdn ? SetUpPdnGame(g, p, mode, found) : (SetUpOwnGame(g, p.own, mode, found), false);
   if (startSide) *startSide = g.P.SideToMove;
+  g.LoadedFirstColour = ColourOfFirstNumber(g, p, found);
+  // Said once, by the game read for good.
+  if (!trial && mode == kLoadOpen && !found.missing.empty())
+    g.host->message(Icon::Exclamation, "Warning", found.missing + "\r\nThe game is read with the rules its file carries.");
   // The result the file records is the game's, whatever the rules in force
   // say of its last position; "*" leaves the game to them.
   const std::string& recorded = p.pdn ? p.tags.Result : p.own.Result ? *p.own.Result : std::string();
@@ -824,7 +867,9 @@ void Finish(GameState& g, const LoadPlan& p, int mode, const std::string& path, 
   // The status line last: drawing the board shows the side to move there.
   if (mode == kLoadOpen) {
     if (p.pdn) {
-      std::string status = g.Flow.LoadedResult;
+      // A game the file leaves open that its last move ends: the end the
+      // box told, not the file's "*".
+      std::string status = over && g.Flow.RecordedResult.empty() ? EndedGameText(g) : g.Flow.LoadedResult;
       if (!commentSeen) status += ";  no comments";
       if (!g.Driver.DrawNote.empty()) status += ";  " + g.Driver.DrawNote;
       if (!g.Flow.ResultNote.empty()) status += ";  " + g.Flow.ResultNote;

@@ -171,11 +171,15 @@ void ResignGame(GameState& g) {
   // A finished game is neither resigned nor rated again.
   if (g.Flow.GameOver == 1) return;
   UpdateRating(g, 0.0);
-  g.host->message(Icon::Exclamation, "Congratulations", "OK... Computer wins!" + g.Rating.RatingMessage);
+  // The winner named as the players are: "Computer" beside the computer's
+  // side, a player's name, or the colour where both sides are named alike.
+  const int winner = -ResigningSide(g);
+  const std::string text = WinnerText(g, winner, winner);
+  g.host->message(Icon::Exclamation, "Congratulations", "OK... " + text + g.Rating.RatingMessage);
   g.Flow.GameOver = 1;
   g.Flow.RecordedResult.clear();  // the players decided it now
-  SetWinResult(g, -ResigningSide(g));
-  ShowStatus(g, "Computer wins!");
+  SetWinResult(g, winner);
+  ShowStatus(g, text);
   DisableEndOfGameCommands(g);
 }
 

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/engine/searchprogress.h"
 #include "core/files/resultcode.h"
+#include "core/game/announce.h"
 #include "core/rules/drawrules.h"
 #include "core/rules/movegen.h"
 
@@ -84,6 +85,8 @@ void ApplyDriverRun(GameState& g, const DriverRun& run) {
 
 namespace {
 
+constexpr const char* kComputerName = "Computer";
+
 // The player name of a colour: PlayerName1 belongs to the side that moves
 // first.
 const std::string& PlayerNameOf(const GameState& g, int side) {
@@ -91,9 +94,17 @@ const std::string& PlayerNameOf(const GameState& g, int side) {
   return side == firstMover ? g.Flow.PlayerName1 : g.Flow.PlayerName2;
 }
 
-bool NamedByColour(const GameState& g, int computerSide) {
+// The players are told apart by colour only: both sides are the user's or
+// the computer's, or the labels beside the board name both sides alike.
+bool NamedByColour(const GameState& g) {
   if (g.Opt.PlayMode == 1 || g.Opt.PlayMode == 2) return true;
-  return computerSide == 0 && PlayerNameOf(g, 1) == PlayerNameOf(g, -1);
+  return PlayerNameOf(g, 1) == PlayerNameOf(g, -1);
+}
+
+// The labels beside the board name the players of a game read from a file
+// (neither side is the computer's).
+bool NamedByPlayers(const GameState& g) {
+  return PlayerNameOf(g, 1) != kComputerName && PlayerNameOf(g, -1) != kComputerName;
 }
 
 }  // namespace
@@ -104,9 +115,17 @@ bool ComputerIsWinner(const GameState& g, int winnerSide, int computerSide) {
 }
 
 std::string WinnerText(const GameState& g, int winnerSide, int computerSide) {
-  if (NamedByColour(g, computerSide)) return winnerSide == 1 ? "White wins!" : "Black wins!";
-  return ComputerIsWinner(g, winnerSide, computerSide) ? std::string("Computer wins!")
-                                                       : g.Opt.UserName + " wins!";
+  if (NamedByColour(g)) return winnerSide == 1 ? "White wins!" : "Black wins!";
+  // The name beside the winner's side: "Computer", the user's, or a player's
+  // name that the game's file gave.
+  if (computerSide == 0 || NamedByPlayers(g)) return PlayerNameOf(g, winnerSide) + " wins!";
+  return winnerSide == computerSide ? std::string(kComputerName) + " wins!" : g.Opt.UserName + " wins!";
+}
+
+std::string EndedGameText(const GameState& g) {
+  const std::optional<int> outcome = ResultOutcome(g, g.Flow.GameResult);
+  if (outcome && *outcome != 0) return OutcomeText(*outcome);
+  return g.Draw.DrawReason != 0 ? DrawAnnouncementText(g.Draw.DrawReason) : std::string("It's a draw!");
 }
 
 bool EqualKingsOnly(const GameState& g) {

@@ -38,6 +38,11 @@ std::optional<int> ResultOutcome(const GameState& g, std::string_view result);
 // "White wins!", "Black wins!" or "It's a draw!" for an outcome.
 std::string OutcomeText(int outcome);
 
+// The end of a finished game as the game-over test tells it, from its result
+// and draw reason: "White wins!", "Black wins!", the draw's announcement or
+// "It's a draw!".
+std::string EndedGameText(const GameState& g);
+
 // A game the engine found decided before any search (run.decided) ends: the
 // result set (the draw reason of the move limit recorded), GameOver; after a
 // win half a second's pause before it is told.
@@ -48,10 +53,14 @@ void EndGameDecidedBeforeSearch(GameState& g, const DriverRun& run);
 // ends (EndGameDecidedBeforeSearch).
 void ApplyDriverRun(GameState& g, const DriverRun& run);
 
-// Who has won, named for the announcement: "White wins!" / "Black wins!" in
-// player-against-player and computer-against-computer games; otherwise
-// "Computer wins!" or the user's name. computerSide is the computer's colour
-// (+1/-1), or 0 to tell it from the player names.
+// Who has won, named for the announcement as the players are named:
+// "White wins!" / "Black wins!" in player-against-player and
+// computer-against-computer games and where the labels beside the board name
+// both sides alike; otherwise by the name beside the winner's side
+// ("Computer wins!", the user's name, "Alice wins!" for a game read with its
+// players' names). computerSide is the colour the computer has just played
+// (+1/-1), which is "Computer" unless the labels name both players, or 0 to
+// tell the winner from the labels alone.
 std::string WinnerText(const GameState& g, int winnerSide, int computerSide);
 // Whether the winner is the computer (for the rating).
 bool ComputerIsWinner(const GameState& g, int winnerSide, int computerSide);

@@ -198,7 +198,11 @@ void SeedRandom(GameState& g) {
 void InitGame(GameState& g) {
   Host& h = *g.host;
   SeedRandom(g);
-  if (g.Flow.PositionPreset == 0) PrepareDefaultGame(g);
+  if (g.Flow.PositionPreset == 0) {
+    // A new game of the variant: its result codes count as the variant does.
+    g.LoadedFirstColour = 0;
+    PrepareDefaultGame(g);
+  }
 
   g.Flow.Caption = WindowCaption();
   h.refresh(View::Caption);

@@ -581,9 +581,9 @@ TEST(ComputerMove, ComputerAgainstComputerCongratulatesNobody) {
       {"no-move draw", Digits({{21, '1'}, {32, '2'}, {43, '2'}}), 1, [](RuleSet& r) { r.NoLegalDraw = 1; },
        "It's a draw!"},
       {"the move that wins", Digits({{83, '1'}, {52, '2'}}), 1, [](RuleSet& r) { r.KingWin = 1; },
-       "Computer wins!"},
+       "White wins!"},
       {"the move that leaves no move", Digits({{21, '1'}, {32, '2'}, {54, '2'}}), -1, {},
-       "Computer wins!"},
+       "Black wins!"},
   };
   for (const auto& c : cases) {
     for (const int playMode : {2, 0}) {
@@ -642,7 +642,7 @@ TEST(ComputerMove, AWinByRuleWithMovesLeftCarriesTheResult) {
     ComputerMove(d.g);
     ASSERT_EQ(d.g.P.GamePly, 1) << playMode;
     EXPECT_EQ(d.g.Flow.GameOver, 1) << playMode;
-    EXPECT_TRUE(d.host.HasMessage(playMode == 2 ? "Morventa8: Computer wins!" : "Congratulations: Computer wins!"))
+    EXPECT_TRUE(d.host.HasMessage(playMode == 2 ? "Morventa8: White wins!" : "Congratulations: Computer wins!"))
         << playMode;
     EXPECT_EQ(d.g.Flow.GameResult, "0-1") << playMode;
   }
@@ -704,8 +704,9 @@ TEST(ComputerVsComputer, PlaysUntilTheGameEndsThenHandsTheMoveToTheUser) {
   EXPECT_EQ(g.Opt.PlayMode, 0);
   EXPECT_EQ(g.Flow.Busy, 0);
   EXPECT_EQ(g.Rating.RatedGame, 0);
-  // Nobody to congratulate: the box has the program's title.
-  EXPECT_TRUE(d.host.HasMessage("Morventa8: Computer wins!"));
+  // Nobody to congratulate: the box has the program's title and names the
+  // colour that made the last move.
+  EXPECT_TRUE(d.host.HasMessage(g.P.SideToMove == 1 ? "Morventa8: Black wins!" : "Morventa8: White wins!"));
   EXPECT_TRUE(d.host.checked[Command::ComputerPlayer]);
   EXPECT_FALSE(d.host.checked[Command::ComputerComputer]);
   EXPECT_FALSE(g.Driver.RootScoreLines.empty());  // shown at the end of the game

@@ -679,7 +679,7 @@ TEST_F(GameFilesTest, PdnAsWritten) {
   EXPECT_EQ(lines[1], "[Black \"Computer\"]");
   EXPECT_EQ(lines[2], "[White \"Player\"]");
   EXPECT_EQ(lines[3], "[Result \"*\"]");
-  EXPECT_EQ(lines[4], "[GameType \"21\"]");
+  EXPECT_EQ(lines[4], "[GameType \"21,B,8,8,N1,0\"]");
   EXPECT_EQ(lines[5], "[SetUp \"1\"]");
   EXPECT_EQ(lines[6], "[FEN \"W:W9,29:BK4,6,8\"]");
   EXPECT_EQ(lines[7], "[KVersion \"1.13\"]");
@@ -698,7 +698,7 @@ TEST_F(GameFilesTest, PdnAsWritten) {
   ASSERT_EQ(plain.size(), 8u);  // American Checkers from the start: its GameType, no rules tag
   EXPECT_EQ(plain[1], "[Black \"Player\"]");
   EXPECT_EQ(plain[2], "[White \"Computer\"]");
-  EXPECT_EQ(plain[4], "[GameType \"21\"]");
+  EXPECT_EQ(plain[4], "[GameType \"21,B,8,8,N1,0\"]");
   EXPECT_EQ(plain[5], "");
   EXPECT_EQ(plain[6], "*");
 }

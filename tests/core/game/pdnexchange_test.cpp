@@ -121,7 +121,11 @@ Replayed ReplayIndependently(const std::string& pdn) {
       moves += line + " ";
     }
   }
-  const bool gameTypeWhite = r.tags.count("GameType") && r.tags["GameType"] != "21" && r.tags["GameType"] != "23";
+  // The GameType's colour field, else the first colour of its number.
+  const std::string type = r.tags.count("GameType") ? r.tags["GameType"] : "";
+  const size_t comma = type.find(',');
+  const bool gameTypeWhite = comma != std::string::npos ? type.substr(comma + 1, 1) == "W"
+                                                         : !type.empty() && type != "21" && type != "23";
   const char usual = gameTypeWhite ? 'W' : 'B', other = usual == 'W' ? 'B' : 'W';
   if (r.tags["SetUp"] == "1") {
     r.start = FenPosition(r.tags["FEN"], &r.firstColour, r.problems);

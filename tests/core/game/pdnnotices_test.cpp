@@ -211,10 +211,10 @@ TEST_F(PdnNoticesTest, TheGameTypeIsWrittenForTheShippedRulesOnly) {
     void (*change)(GameState&);
     const char* gameType;  // "" for none
   } cases[] = {
-      {"American", "American Checkers", nullptr, "21"},
-      {"American, White first", "American Checkers", [](GameState& s) { s.Rules.BlackStarts = 0; }, "21"},
+      {"American", "American Checkers", nullptr, "21,B,8,8,N1,0"},
+      {"American, White first", "American Checkers", [](GameState& s) { s.Rules.BlackStarts = 0; }, "21,B,8,8,N1,0"},
       {"American, capture optional", "American Checkers", [](GameState& s) { s.Rules.CapRequired = 0; }, ""},
-      {"Russian", "Russian Checkers", nullptr, "25"},
+      {"Russian", "Russian Checkers", nullptr, "25,W,8,8,N1,0"},
       {"Russian, short kings", "Russian Checkers", [](GameState& s) { s.Rules.LongKings = 0; }, ""},
   };
   for (const Case& c : cases) {

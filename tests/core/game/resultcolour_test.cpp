@@ -17,6 +17,7 @@
 #include "core/files/pdn.h"
 #include "core/game/analyzecommand.h"
 #include "core/game/gameloader.h"
+#include "core/game/firstcolours_fixture.h"
 #include "core/game/gameresult.h"
 #include "core/game/playmode.h"
 #include "core/game/shippedvariants_fixture.h"
@@ -26,21 +27,7 @@ namespace {
 
 constexpr int kWhite = 1, kBlack = -1, kDraw = 0;
 
-// Who makes the first move from each shipped variant's own start position,
-// as its rules give it (Black in the American family and the games played on
-// its board, White in the Continental and Eastern games).
-const std::map<std::string, int> kFirstColour = {
-    {"American Checkers", kBlack},      {"Anti Checkers Standoff", kBlack}, {"Anti Checkers", kBlack},
-    {"Armenian Checkers", kWhite},      {"Central-S-German Checkers", kWhite}, {"Czech Checkers", kWhite},
-    {"Double-Back Checkers", kBlack},   {"Fox and Geese", kBlack},          {"German Checkers", kWhite},
-    {"Gothic Checkers", kWhite},        {"Italian Checkers", kWhite},       {"King Checkers", kBlack},
-    {"King Race", kBlack},              {"Kings Corners 6", kBlack},        {"Kings Corners", kBlack},
-    {"Kings", kBlack},                  {"Mini Checkers", kBlack},          {"NE Diagonal Checkers", kBlack},
-    {"NW Diagonal Checkers", kBlack},   {"NoCap Checkers", kBlack},         {"NoPromo Checkers", kBlack},
-    {"Pool Checkers", kBlack},          {"Portuguese Checkers", kWhite},    {"Russian Checkers", kWhite},
-    {"Scandinavian Checkers", kWhite},  {"Spanish Checkers", kWhite},       {"Thai Checkers", kWhite},
-    {"Turkish Checkers", kWhite},       {"Wolf and Goats", kBlack},
-};
+const std::map<std::string, int>& kFirstColour = testing::kShippedFirstColour;
 
 // The code of an outcome in a variant: "1-0" for a win of the colour that
 // moves first in its start position.

@@ -1,0 +1,368 @@
+// A game's file says whose win its result code records, and every reader
+// names that winner: with or without the variant's file on the machine that
+// opens it, after any game opened before, in a variant that draws its
+// colours, and in files of other programs that name the colour in their
+// GameType tag or not. The end boxes and the status bar name the winner the
+// way the players are named.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/files/gamesave.h"
+#include "core/game/analyzecommand.h"
+#include "core/game/gameloader.h"
+#include "core/game/gameover.h"
+#include "core/game/firstcolours_fixture.h"
+#include "core/game/gameresult.h"
+#include "core/game/gamesetup.h"
+#include "core/game/playmode.h"
+#include "core/files_fixture.h"
+
+namespace m8 {
+namespace {
+
+constexpr int kWhite = 1, kBlack = -1;
+
+const char* ColourName(int side) { return side == kWhite ? "White" : "Black"; }
+
+// A host whose clock, read to seed the colours a variant draws, is set, and
+// that keeps the status bar's last text.
+class SeededHost : public testing::RecordingHost {
+ public:
+  double secondsSinceMidnight() override { return seconds; }
+  void status(int, std::string_view text) override { statusText = std::string(text); }
+  double seconds = 1000.0;
+  std::string statusText;
+};
+
+// A program folder whose variants are copies of the shipped ones, so that a
+// test can take one away as a friend's machine lacks it.
+class ResultTravelsTest : public testing::FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    std::filesystem::copy(std::string(M8_DATA_DIR) + "/variants", folder / "variants",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(folder / "variants" / "uservariants");
+  }
+
+  std::unique_ptr<GameState> Fresh() {
+    auto s = std::make_unique<GameState>();
+    Restart(*s);
+    s->host = &seeded;
+    InitGame(*s);
+    return s;
+  }
+
+  // A new game of a variant of the user's, its rules in force as the variant
+  // gives them (its colours drawn where it draws them).
+  std::unique_ptr<GameState> NewUserGame(const std::string& variant) {
+    auto s = Fresh();
+    s->Opt.UseClassic = 0;
+    s->Rules.Variant = variant;
+    s->Flow.PositionPreset = 0;
+    InitGame(*s);
+    s->Rules = s->VariantRules;
+    InitGame(*s);
+    s->Opt.PlayMode = 0;
+    s->Flow.PlayerName1 = s->Opt.UserName;  // the user plays the side that begins
+    s->Flow.PlayerName2 = "Computer";
+    return s;
+  }
+
+  std::string VariantFile(const std::string& variant, bool user = false) const {
+    return (folder / "variants" / (user ? "uservariants" : "") / (variant + ".ini")).string();
+  }
+
+  // Moves a variant's file away (the machine lacks it) or back.
+  void TakeAway(const std::string& variant, bool away, bool user = false) {
+    const std::string path = VariantFile(variant, user);
+    std::filesystem::rename(away ? path : path + ".away", away ? path + ".away" : path);
+  }
+
+  // A user variant: a shipped variant's file under another name, with some
+  // of its lines changed ("Key=value").
+  void UserVariant(const std::string& name, const std::string& from, const std::vector<std::string>& changes) {
+    std::string ini = ReadWholeFile(VariantFile(from)).value_or("");
+    for (const std::string& change : changes) {
+      const std::string key = change.substr(0, change.find('=') + 1);
+      const size_t at = ini.find("\n" + key);
+      ASSERT_NE(at, std::string::npos) << key;
+      ini.replace(at + 1, ini.find('\n', at + 1) - at - 1, change + (ini[ini.find('\n', at + 1) - 1] == '\r' ? "\r" : ""));
+    }
+    Write("variants/uservariants/" + name + ".ini", ini);
+  }
+
+  // A PDN text opened in `s` (the game in hand before stays there on failure).
+  bool OpenPdnIn(GameState& s, const std::string& text, const std::string& openAs) {
+    Write("in.pdn", text);
+    PdnFile file;
+    FileProblem problem;
+    EXPECT_TRUE(ReadPdnFile(Read("in.pdn"), "in.pdn", file, problem)) << problem.text;
+    int line = 0;
+    const bool ok = !file.games.empty() && LoadPdnGame(s, file, 1, openAs, "in.pdn", &line);
+    if (!ok) ADD_FAILURE() << "not opened: " << LastMessage();
+    return ok;
+  }
+
+  std::unique_ptr<GameState> OpenPdn(const std::string& text, const std::string& openAs = "") {
+    auto s = Fresh();
+    seeded.messages.clear();
+    return OpenPdnIn(*s, text, openAs) ? std::move(s) : nullptr;
+  }
+
+  // A saved file opened in `s`, after whatever game it holds.
+  bool Reopen(GameState& s, const std::string& name) {
+    seeded.messages.clear();
+    const bool ok = LoadGame(s, kLoadOpen, Path(name), name);
+    if (!ok) ADD_FAILURE() << name << " not opened again: " << LastMessage();
+    return ok;
+  }
+
+  bool Save(GameState& s, const std::string& name) {
+    std::filesystem::remove(Path(name));
+    return SaveGame(s, Path(name), name);
+  }
+
+  std::string LastMessage() const { return seeded.messages.empty() ? "" : seeded.messages.back().text; }
+
+  // How many messages say that a variant file is missing.
+  int MissingNotes() const {
+    int n = 0;
+    for (const auto& m : seeded.messages) n += m.text.find("is missing") != std::string::npos ? 1 : 0;
+    return n;
+  }
+
+  // The box that told the end of the game last, "" for none.
+  std::string LastEndBox() const {
+    for (auto m = seeded.messages.rbegin(); m != seeded.messages.rend(); ++m)
+      if (m->text.find(" wins!") != std::string::npos || m->text.rfind("It's a draw!", 0) == 0) return m->text;
+    return "";
+  }
+
+  static std::optional<int> Recorded(const GameState& s) { return ResultOutcome(s, s.Flow.GameResult); }
+
+  SeededHost seeded;
+};
+
+const std::map<std::string, int>& kFirstColour = testing::kShippedFirstColour;
+
+// The colour a saved PDN file names for its result's first number: the
+// GameType's colour field (its second), else the tag of its own; 0 for none.
+int WrittenColour(const std::string& text) {
+  for (const std::string tag : {"[GameType \"", "[FirstNumberColour \""}) {
+    const size_t at = text.find(tag);
+    if (at == std::string::npos) continue;
+    const size_t from = at + tag.size();
+    std::string value = text.substr(from, text.find('"', from) - from);
+    if (tag[1] == 'G') value = value.find(',') == std::string::npos ? "" : value.substr(value.find(',') + 1, 1);
+    return value == "W" ? kWhite : value == "B" ? kBlack : 0;
+  }
+  return 0;
+}
+
+// Every shipped variant, either side to move with no piece left, decided by
+// the analysis; saved in both formats where the variant's file is present and
+// read back with and without that file, after a game of another first colour
+// was opened; then saved again where the file is missing and read back so.
+// The winner is the one the board shows: the side without pieces has lost
+// (won, in the give-away games).
+TEST_F(ResultTravelsTest, EveryVariantsWinnerReadsTheSameWithAndWithoutItsFileInBothFormats) {
+  for (const auto& [variant, first] : kFirstColour) {
+    for (const int side : {kWhite, kBlack}) {
+      SCOPED_TRACE(variant + ", " + ColourName(side) + " to move without pieces");
+      const std::string fen = side == kWhite ? "W:W:BK4" : "B:WK29:B";
+      const auto s = OpenPdn("[Event \"Club\"]\r\n[SetUp \"1\"]\r\n[FEN \"" + fen + "\"]\r\n\r\n*\r\n", variant);
+      if (!s) continue;
+      s->Opt.PlayMode = 1;
+      AnalyzePosition(*s);
+      const std::optional<int> won = Recorded(*s);
+      ASSERT_TRUE(won && *won != 0) << s->Flow.GameResult << " / " << LastEndBox();
+      if (variant != "Anti Checkers Standoff") {
+        EXPECT_EQ(*won, s->Rules.AntiMode == 1 ? side : -side);
+      }
+      for (const char* name : {"out.pdn", "out.tvn"}) ASSERT_TRUE(Save(*s, name)) << name;
+      EXPECT_EQ(WrittenColour(Read("out.pdn")), first) << Read("out.pdn");
+      EXPECT_NE(Read("out.tvn").find(std::string("\r\nFirstNumberColour=") + (first == kWhite ? "W" : "B") + "\r\n"),
+                std::string::npos);
+      for (const bool missing : {false, true}) {
+        if (missing) TakeAway(variant, true);
+        for (const char* name : {"out.pdn", "out.tvn"}) {
+          SCOPED_TRACE(std::string(name) + (missing ? ", its variant file missing" : ", its variant file present"));
+          // The game opened before has the other first colour and a set-up
+          // with its second colour to move.
+          const auto again = OpenPdn(first == kWhite ? "[FEN \"W:W18:B15\"]\r\n\r\n*\r\n"
+                                                     : "[GameType \"25\"]\r\n[FEN \"B:W18:B15\"]\r\n\r\n*\r\n");
+          if (!again || !Reopen(*again, name)) continue;
+          EXPECT_EQ(Recorded(*again), won) << again->Flow.GameResult;
+          EXPECT_EQ(again->P.SideToMove, side);
+          // American Checkers is built in: no file of it is missed.
+          EXPECT_EQ(MissingNotes(), missing && variant != "American Checkers" ? 1 : 0) << LastMessage();
+          if (!missing) continue;
+          // Saved again where the file is missing, and read so.
+          ASSERT_TRUE(Save(*again, std::string("again.") + (name + 4)));
+          const auto third = Fresh();
+          if (!Reopen(*third, std::string("again.") + (name + 4))) continue;
+          EXPECT_EQ(Recorded(*third), won) << Read(std::string("again.") + (name + 4));
+        }
+        if (missing) TakeAway(variant, false);
+      }
+    }
+  }
+}
+
+// A user variant, a copy of Russian Checkers: White moves first. Black wins
+// from the start (White resigns) and from a set-up in which Black takes
+// White's last man. Saved in both formats, it is read as Black's win on a
+// machine without the variant's file, whatever game was opened before.
+TEST_F(ResultTravelsTest, AUserVariantSharedWithoutItsFileKeepsItsWinner) {
+  UserVariant("MyRu", "Russian Checkers", {});
+  auto fromStart = NewUserGame("MyRu");
+  ASSERT_EQ(fromStart->Variant.LoadedVariantName, "MyRu");
+  ASSERT_EQ(fromStart->P.SideToMove, kWhite);
+  ResignGame(*fromStart);
+  ASSERT_EQ(Recorded(*fromStart), std::optional<int>(kBlack)) << fromStart->Flow.GameResult;
+
+  auto setUp = Fresh();
+  setUp->Opt.UseClassic = 0;
+  ASSERT_TRUE(OpenPdnIn(*setUp, "[Event \"x\"]\r\n[FEN \"B:W18:B15\"]\r\n\r\n1... 15x22 *\r\n", "MyRu"));
+  ASSERT_EQ(setUp->Variant.LoadedVariantName, "MyRu");
+  EXPECT_EQ(LastEndBox().rfind("Black wins!", 0), 0u) << LastEndBox();
+
+  for (GameState* s : {fromStart.get(), setUp.get()}) {
+    for (const char* name : {"MyRu.pdn", "MyRu.tvn"}) ASSERT_TRUE(Save(*s, name));
+    TakeAway("MyRu", true, true);
+    for (const char* name : {"MyRu.pdn", "MyRu.tvn"}) {
+      SCOPED_TRACE(std::string(name) + (s == setUp.get() ? ", the set-up" : ", from the start"));
+      // Opened first on a fresh program, then after an American set-up with
+      // White to move.
+      auto other = Fresh();
+      if (!Reopen(*other, name)) continue;
+      EXPECT_EQ(Recorded(*other), std::optional<int>(kBlack)) << Read(name);
+      EXPECT_EQ(LastEndBox().find("White wins!"), std::string::npos) << LastEndBox();
+      EXPECT_EQ(MissingNotes(), 1);
+      if (!OpenPdnIn(*other, "[FEN \"W:W18:B14\"]\r\n\r\n*\r\n", "") || !Reopen(*other, name)) continue;
+      EXPECT_EQ(Recorded(*other), std::optional<int>(kBlack)) << Read(name);
+      EXPECT_EQ(LastEndBox().find("White wins!"), std::string::npos) << LastEndBox();
+    }
+    TakeAway("MyRu", false, true);
+  }
+}
+
+// A copy of American Checkers with White first whose colours are drawn: each
+// colour drawn to begin, the other one wins (the user resigns at the start).
+// The result is saved by the colour drawn and read back as that win, with the
+// variant's file present or missing.
+TEST_F(ResultTravelsTest, AVariantThatDrawsItsColoursReadsBackTheWinnerOfEitherDraw) {
+  UserVariant("MyRandom", "American Checkers", {"BlackStarts=0", "RndColor=1"});
+  for (const int drawn : {kWhite, kBlack}) {
+    SCOPED_TRACE(std::string(ColourName(drawn)) + " drawn to begin");
+    std::unique_ptr<GameState> s;
+    for (int second = 0; second < 200 && (!s || s->P.SideToMove != drawn); ++second) {
+      seeded.seconds = 1000.0 + second;
+      s = NewUserGame("MyRandom");
+    }
+    ASSERT_EQ(s->Variant.LoadedVariantName, "MyRandom");
+    ASSERT_EQ(s->P.SideToMove, drawn);
+    ResignGame(*s);
+    ASSERT_EQ(Recorded(*s), std::optional<int>(-drawn)) << s->Flow.GameResult;
+    for (const char* name : {"rnd.pdn", "rnd.tvn"}) ASSERT_TRUE(Save(*s, name));
+    for (const bool missing : {false, true}) {
+      if (missing) TakeAway("MyRandom", true, true);
+      for (const char* name : {"rnd.pdn", "rnd.tvn"}) {
+        SCOPED_TRACE(std::string(name) + (missing ? ", its variant file missing" : ""));
+        auto again = Fresh();
+        if (!Reopen(*again, name)) continue;
+        EXPECT_EQ(Recorded(*again), std::optional<int>(-drawn)) << Read(name);
+        EXPECT_EQ(again->P.SideToMove, drawn);
+      }
+      if (missing) TakeAway("MyRandom", false, true);
+    }
+  }
+}
+
+// Files of other programs, with and without the colour field of the GameType
+// tag, and results in words that name the loser: the winner each names.
+TEST_F(ResultTravelsTest, OtherProgramsFilesAreReadByTheirGameTypesColour) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int winner;
+    int firstToMove;  // the side that made the first move of the file
+  };
+  const std::vector<Case> cases = {
+      {"Russian, no colour field: the table's White", "[GameType \"25\"]\r\n[FEN \"B:W18:B15\"]\r\n\r\n1... 15x22 0-1\r\n",
+       kBlack, kBlack},
+      {"Russian, its colour field", "[GameType \"25,W,8,8,A0,0\"]\r\n[FEN \"B:W18:B15\"]\r\n\r\n1... 15x22 0-1\r\n",
+       kBlack, kBlack},
+      {"American, no GameType: Black", "[FEN \"W:W22:B18\"]\r\n\r\n1. 22x15 0-1\r\n", kWhite, kWhite},
+      {"American, its colour field", "[GameType \"21,B,8,8,N1,0\"]\r\n[FEN \"W:W22:B18\"]\r\n\r\n1. 22x15 0-1\r\n",
+       kWhite, kWhite},
+      {"unified pool: White first", "[GameType \"23,W,8,8,A0,0\"]\r\n\r\n1. 22-18 1-0\r\n", kWhite, kWhite},
+      {"unified pool, short colour field", "[GameType \"23,W\"]\r\n\r\n1. 22-18 1-0\r\n", kWhite, kWhite},
+      {"Thai as PDN 3.0 lists it: Black first", "[GameType \"31,B,8,8,N2,0\"]\r\n\r\n1. 6-10 1-0\r\n", kBlack,
+       kBlack},
+      {"Thai, no colour field: White first", "[GameType \"31\"]\r\n\r\n1. 27-23 1-0\r\n", kWhite, kWhite},
+      {"Black resigns (American)", "[Result \"Black resigns\"]\r\n[FEN \"W:W22:B18,1\"]\r\n\r\n1. 22x15 *\r\n",
+       kWhite, kWhite},
+      {"White loses on time (American)", "[Result \"White loses on time\"]\r\n[FEN \"W:W22:B18,1\"]\r\n\r\n*\r\n",
+       kBlack, kWhite},
+      {"Black resigns (Russian)", "[GameType \"25\"]\r\n[Result \"Black resigns\"]\r\n\r\n1. 22-18 *\r\n", kWhite,
+       kWhite},
+      {"White loses on time (Russian)",
+       "[GameType \"25\"]\r\n[Result \"White loses on time\"]\r\n\r\n1. 22-18 11-15 *\r\n", kBlack, kWhite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto s = OpenPdn("[Event \"x\"]\r\n" + c.text);
+    if (!s) continue;
+    EXPECT_EQ(Recorded(*s), std::optional<int>(c.winner)) << s->Flow.GameResult;
+    EXPECT_EQ(s->Game.GameLength > 0 && (s->Game.GameLength % 2 == 1) ? -s->P.SideToMove : s->P.SideToMove,
+              c.firstToMove);
+    // Saved and read again: the same winner.
+    for (const char* name : {"other.pdn", "other.tvn"}) {
+      ASSERT_TRUE(Save(*s, name));
+      auto again = Fresh();
+      if (!Reopen(*again, name)) continue;
+      EXPECT_EQ(Recorded(*again), std::optional<int>(c.winner)) << Read(name);
+    }
+  }
+}
+
+// The end is named the way the players are named: Analyze on a decided
+// position between Alice and Bob names Alice; the computer playing both
+// sides names the colour; after opening a file left open ("*") whose last
+// move ends the game, the status bar says what the box said.
+TEST_F(ResultTravelsTest, TheEndNamesTheWinnerAsThePlayersAreNamed) {
+  {
+    const auto s = OpenPdn("[Black \"Alice\"]\r\n[White \"Bob\"]\r\n[FEN \"W:W32:B23,27,28\"]\r\n\r\n*\r\n");
+    ASSERT_TRUE(s);
+    s->Opt.PlayMode = 0;
+    seeded.messages.clear();
+    AnalyzePosition(*s);
+    EXPECT_EQ(LastEndBox(), "Alice wins!");
+  }
+  {
+    const auto s = OpenPdn("[FEN \"W:W22:B18\"]\r\n\r\n*\r\n");
+    ASSERT_TRUE(s);
+    s->Opt.PlayMode = 2;
+    seeded.messages.clear();
+    ComputerMoveNow(*s, false);
+    EXPECT_EQ(LastEndBox().rfind("White wins!", 0), 0u) << LastEndBox();
+  }
+  {
+    auto s = Fresh();
+    seeded.messages.clear();
+    ASSERT_TRUE(OpenPdnIn(*s, "[FEN \"W:W22:B18\"]\r\n\r\n1. 22x15 *\r\n", ""));
+    EXPECT_EQ(LastEndBox().rfind("White wins!", 0), 0u) << LastEndBox();
+    EXPECT_EQ(seeded.statusText.rfind("White wins!", 0), 0u) << seeded.statusText;
+  }
+}
+
+}  // namespace
+}  // namespace m8
