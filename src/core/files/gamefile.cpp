@@ -192,9 +192,8 @@ bool Reader::Keyed(std::string_view line, int n) {
     out_.Result = Trim(value);
     if (LimitField(*out_.Result))
       out_.CutFields.push_back(title_ + ", line " + std::to_string(n) + ": " + FieldCutText("the result"));
-  } else if (key == "FirstNumberColour") {
-    const std::string colour = ToUpper(Trim(value));
-    out_.FirstNumberColour = colour == "W" ? 1 : colour == "B" ? -1 : 0;
+  } else if (key == kFirstNumberColourKey) {
+    out_.FirstNumberColour = ColourOfLetter(value);
   } else if (key == "PromoW" || key == "PromoB") {
     if (value.size() > 2 * kPromoEntries) return Fail(n, "more than 12 promotion squares");
     (key == "PromoW" ? out_.PromoW : out_.PromoB) = GameFileData::Promo{std::string(value), notation_};
@@ -316,7 +315,7 @@ std::string GameFileHeaderText(const GameState& g) {
     line("Result=" + result);
     // Whose win the code's first number records, so that any reader, with
     // or without the variant's file, names the same winner.
-    line(std::string("FirstNumberColour=") + (FirstNumberColour(g) == 1 ? "W" : "B"));
+    line(std::string(kFirstNumberColourKey) + "=" + ColourLetter(FirstNumberColour(g)));
   }
   line("START");
   return out;

@@ -84,12 +84,6 @@ std::vector<std::string> GameTypeFields(std::string_view gameType) {
   return fields;
 }
 
-// The colour a letter names: +1 for "W", -1 for "B" (either case), else 0.
-int ColourOfLetter(std::string_view letter) {
-  const std::string upper = ToUpper(Trim(letter));
-  return upper == "W" ? 1 : upper == "B" ? -1 : 0;
-}
-
 // The notation field a game type goes out with: "A0" for algebraic squares,
 // else the type's own numbering where it numbers its squares ("N1" where it
 // names them by letter).
@@ -724,11 +718,9 @@ int PdnUsualFirstColour(std::string_view gameType) {
   return type ? (type->starts == 'W' ? 1 : -1) : 0;
 }
 
-int PdnColourTagValue(std::string_view value) { return ColourOfLetter(value); }
-
 int PdnRecordedFirstColour(const PdnTags& tags) {
   const int typeColour = PdnGameTypeColour(tags.GameType);
-  return typeColour != 0 ? typeColour : PdnColourTagValue(tags.FirstNumberColour);
+  return typeColour != 0 ? typeColour : ColourOfLetter(tags.FirstNumberColour);
 }
 
 int PdnGameTypeNumber(std::string_view variant) {
@@ -888,7 +880,7 @@ std::string PdnGameText(GameState& g, std::string_view today) {
   // field where the game has a game type (written whole, as PDN 3.0 wants
   // its attributes), else in a tag of its own beside the rules tag.
   const int type = WrittenGameType(g);
-  const std::string resultColour = FirstNumberColour(g) == 1 ? "W" : "B";
+  const std::string resultColour = ColourLetter(FirstNumberColour(g));
   if (const GameType* t = FindGameType(type)) {
     line(PdnTagLine("GameType", std::to_string(type) + "," + resultColour + ",8,8," +
                                     NotationField(*t, algebraic) + "," + t->invert));
@@ -910,7 +902,7 @@ std::string PdnGameText(GameState& g, std::string_view today) {
     line(PdnTagLine("KVersion", kRulesTagVersion));
     line(PdnTagLine("Tavrin", PdnRulesTagValue(g)));
   }
-  if (!FindGameType(type)) line(PdnTagLine(kFirstNumberColourTag, resultColour));
+  if (!FindGameType(type)) line(PdnTagLine(kFirstNumberColourKey, resultColour));
   line("");
   const int length = std::clamp(g.Game.GameLength, 0, kMaxGamePly);
   std::string buffer;

@@ -118,15 +118,10 @@ int PdnGameTypeColour(std::string_view gameType);
 // table does not hold.
 int PdnUsualFirstColour(std::string_view gameType);
 
-// The tag that records, for a game with no GameType tag (a variant of the
-// user's, a shipped variant without a game type), the colour whose win the
-// result code's first number records: "W" or "B". Readers that do not know
-// it skip it as any other unknown tag.
-inline constexpr char kFirstNumberColourTag[] = "FirstNumberColour";
-// Its value read: +1 "W", -1 "B", 0 anything else.
-int PdnColourTagValue(std::string_view value);
 // The colour a game's tags record for its result's first number: the
-// GameType's colour field, else that tag's; 0 when they record none.
+// GameType's colour field, else the kFirstNumberColourKey tag's (written for
+// a game without a GameType: a variant of the user's, a shipped variant
+// without a game type); 0 when they record none.
 int PdnRecordedFirstColour(const PdnTags& tags);
 
 // The value this program writes into its rules tag for the rules in force.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/files/resultcode.h"
 #include "core/textlimits.h"
 
 namespace m8 {
@@ -21,7 +22,7 @@ const TagField kTags[] = {
     {"Result", &PdnTags::Result},   {"SetUp", &PdnTags::SetUp},       {"Setup", &PdnTags::SetUp},
     {"FEN", &PdnTags::Fen},         {"fen", &PdnTags::Fen},           {"Comment", nullptr},
     {"ECO", &PdnTags::Eco},         {"eco", &PdnTags::Eco},           {"Tavrin", &PdnTags::RulesTag},
-    {"GameType", &PdnTags::GameType}, {"FirstNumberColour", &PdnTags::FirstNumberColour},
+    {"GameType", &PdnTags::GameType}, {kFirstNumberColourKey, &PdnTags::FirstNumberColour},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

@@ -89,6 +89,13 @@ int FirstNumberColour(const PositionState& g) {
   return g.VariantRules.BlackStarts == 1 ? -1 : 1;
 }
 
+const char* ColourLetter(int colour) { return colour == 1 ? "W" : "B"; }
+
+int ColourOfLetter(std::string_view letter) {
+  const std::string upper = ToUpper(Trim(letter));
+  return upper == "W" ? 1 : upper == "B" ? -1 : 0;
+}
+
 std::string HalvesAsDigits(std::string_view text) {
   static constexpr std::string_view kHalf = "\xC2\xBD";
   std::string out;

@@ -24,6 +24,16 @@ namespace m8 {
 // position set up by hand. Every reader and writer of a result code asks here.
 int FirstNumberColour(const PositionState& g);
 
+// The name under which both game formats record FirstNumberColour (a key of
+// the own format, a tag of PDN for a game without a GameType), as a letter:
+// "W" or "B". Readers that do not know it skip it as any other unknown one.
+inline constexpr char kFirstNumberColourKey[] = "FirstNumberColour";
+// The letter files record a colour by: "W" for +1 (White), "B" for -1.
+const char* ColourLetter(int colour);
+// The colour a letter names: +1 for "W", -1 for "B" (either case, blanks
+// around it), else 0.
+int ColourOfLetter(std::string_view letter);
+
 // A text with each "½" (UTF-8) written as "1/2".
 std::string HalvesAsDigits(std::string_view text);
 
