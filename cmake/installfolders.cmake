@@ -8,7 +8,7 @@
 #   M8_OWN_FOLDERS   the program's own folders among them
 #   M8_FOLDER_MODES  the modes (PERMISSIONS of file(CHMOD))
 function(m8_made_folder path)
-  if(IS_DIRECTORY "${path}")
+  if(path STREQUAL "" OR IS_DIRECTORY "${path}")
     return()
   endif()
   get_filename_component(parent "${path}" DIRECTORY)
