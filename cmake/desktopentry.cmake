@@ -1,6 +1,7 @@
 # Writes the desktop entry from its template, with the program's installed
 # path in its Exec key: into the build tree when it is configured, and into
-# place at an install under another prefix. Set by the install rules:
+# a temporary folder (M8_DESKTOP_SCRATCH, removed when the path is refused) at
+# an install under another prefix. Set by the install rules:
 # M8_DESKTOP_EXEC_PATH, M8_DESKTOP_TEMPLATE, M8_DESKTOP_FILE.
 #
 # The path is quoted as one argument: a backslash, double quote, backtick or
@@ -10,6 +11,9 @@
 set(path "${M8_DESKTOP_EXEC_PATH}")
 string(ASCII 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 127 controls)
 if(path MATCHES "[${controls}]")
+  if(M8_DESKTOP_SCRATCH)
+    file(REMOVE_RECURSE "${M8_DESKTOP_SCRATCH}")
+  endif()
   message(FATAL_ERROR "The install prefix holds a control character, which a desktop entry cannot name: ${path}")
 endif()
 string(REPLACE "\\" "\\\\" path "${path}")

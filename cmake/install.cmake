@@ -15,7 +15,17 @@
 # usual system-wide install) keeps the user's files in the user's data folder.
 # All links are relative, so the tree may be installed under any prefix and
 # staged with DESTDIR.
+#
+# Every folder and file gets the modes a package gives it, whatever the umask
+# of the one who installs (root with 027 on a hardened host, or a user's 077
+# kept by sudo): folders 755, files 644, programs 755. Each rule below names
+# its modes or takes CMake's defaults for its kind, which are these; the
+# folders are made first with theirs; a file written by the rules' own code
+# is given its mode after.
 include(GNUInstallDirs)
+
+set(M8_FOLDER_MODES OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(M8_FILE_MODES OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 set(M8_INSTALL_PROGRAMDIR "${CMAKE_INSTALL_LIBDIR}/morventa8")
 set(M8_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/morventa8")
@@ -45,6 +55,18 @@ function(m8_install_link target name destination)
   install(FILES "${link}" DESTINATION "${destination}")
 endfunction()
 
+# The folders first, made with their modes (see installfolders.cmake).
+set(M8_FOLDERS "${CMAKE_INSTALL_BINDIR}" "${M8_INSTALL_PROGRAMDIR}" "${M8_INSTALL_DATADIR}")
+if(TARGET morventa8)
+  list(APPEND M8_FOLDERS "${CMAKE_INSTALL_DATADIR}/applications" "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+endif()
+install(CODE "
+  set(M8_FOLDERS \"${M8_FOLDERS}\")
+  set(M8_OWN_FOLDERS \"${M8_INSTALL_PROGRAMDIR};${M8_INSTALL_DATADIR}\")
+  set(M8_FOLDER_MODES \"${M8_FOLDER_MODES}\")
+  include(\"${CMAKE_SOURCE_DIR}/cmake/installfolders.cmake\")
+")
+
 # The program and its tools in the program folder, each linked from bin/.
 set(M8_INSTALLED_PROGRAMS ${M8_TOOL_TARGETS})
 if(TARGET morventa8)
@@ -61,7 +83,8 @@ foreach(program IN LISTS M8_INSTALLED_PROGRAMS)
 endforeach()
 
 # The data in share/, each of its entries linked from the program folder.
-install(DIRECTORY "${CMAKE_SOURCE_DIR}/data/" DESTINATION "${M8_INSTALL_DATADIR}")
+install(DIRECTORY "${CMAKE_SOURCE_DIR}/data/" DESTINATION "${M8_INSTALL_DATADIR}"
+        FILE_PERMISSIONS ${M8_FILE_MODES} DIRECTORY_PERMISSIONS ${M8_FOLDER_MODES})
 m8_relative_path("${M8_INSTALL_PROGRAMDIR}" "${M8_INSTALL_DATADIR}" M8_PROGRAMS_TO_DATA)
 file(GLOB M8_DATA_ENTRIES RELATIVE "${CMAKE_SOURCE_DIR}/data" CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/*")
 foreach(entry IN LISTS M8_DATA_ENTRIES)
@@ -72,32 +95,40 @@ endforeach()
 # escaped as desktop entries require. It is made with the build tree, for the
 # prefix configured, and an install there only copies it. An install under
 # another prefix (`cmake --install --prefix DIR`) writes the entry for that
-# prefix straight into its place. Neither writes into the build tree: the one
-# who installs may not own it (another user, or root in a user's tree).
+# prefix into a private temporary folder and installs it from there. Neither
+# writes into the build tree: the one who installs may not own it (another
+# user, or root in a user's tree).
 if(TARGET morventa8)
   set(M8_DESKTOP_TEMPLATE "${CMAKE_SOURCE_DIR}/desktop/morventa8.desktop.in")
   set(M8_DESKTOP_EXEC_PATH "${CMAKE_INSTALL_FULL_BINDIR}/morventa8")
   set(M8_DESKTOP_FILE "${CMAKE_BINARY_DIR}/desktop/morventa8.desktop")
   include("${CMAKE_SOURCE_DIR}/cmake/desktopentry.cmake")
   install(CODE "
+    set(M8_DESKTOP_DIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+    if(IS_ABSOLUTE \"${CMAKE_INSTALL_DATADIR}\")
+      set(M8_DESKTOP_DIR \"${CMAKE_INSTALL_DATADIR}/applications\")
+    endif()
+    set(M8_DESKTOP_SCRATCH \"\")
     if(CMAKE_INSTALL_PREFIX STREQUAL \"${CMAKE_INSTALL_PREFIX}\")
-      file(INSTALL DESTINATION \"${CMAKE_INSTALL_FULL_DATADIR}/applications\" TYPE FILE
-           FILES \"${M8_DESKTOP_FILE}\")
+      set(M8_DESKTOP_FILE \"${M8_DESKTOP_FILE}\")
     else()
+      execute_process(COMMAND mktemp -d RESULT_VARIABLE code OUTPUT_VARIABLE M8_DESKTOP_SCRATCH
+                      ERROR_VARIABLE why OUTPUT_STRIP_TRAILING_WHITESPACE)
+      if(NOT code EQUAL 0)
+        message(FATAL_ERROR \"No temporary folder to write the desktop entry in: \${why}\")
+      endif()
       set(M8_DESKTOP_TEMPLATE \"${M8_DESKTOP_TEMPLATE}\")
       set(M8_DESKTOP_EXEC_PATH \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/morventa8\")
-      set(M8_DESKTOP_FILE \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/morventa8.desktop\")
       if(IS_ABSOLUTE \"${CMAKE_INSTALL_BINDIR}\")
         set(M8_DESKTOP_EXEC_PATH \"${CMAKE_INSTALL_BINDIR}/morventa8\")
       endif()
-      if(IS_ABSOLUTE \"${CMAKE_INSTALL_DATADIR}\")
-        set(M8_DESKTOP_FILE \"${CMAKE_INSTALL_DATADIR}/applications/morventa8.desktop\")
-      endif()
-      # The list of installed files names them without a staging DESTDIR.
-      list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${M8_DESKTOP_FILE}\")
-      set(M8_DESKTOP_FILE \"\$ENV{DESTDIR}\${M8_DESKTOP_FILE}\")
-      message(STATUS \"Installing: \${M8_DESKTOP_FILE}\")
+      set(M8_DESKTOP_FILE \"\${M8_DESKTOP_SCRATCH}/morventa8.desktop\")
       include(\"${CMAKE_SOURCE_DIR}/cmake/desktopentry.cmake\")
+    endif()
+    file(INSTALL DESTINATION \"\${M8_DESKTOP_DIR}\" TYPE FILE PERMISSIONS ${M8_FILE_MODES}
+         FILES \"\${M8_DESKTOP_FILE}\")
+    if(M8_DESKTOP_SCRATCH)
+      file(REMOVE_RECURSE \"\${M8_DESKTOP_SCRATCH}\")
     endif()
   ")
   install(FILES "${CMAKE_SOURCE_DIR}/desktop/morventa8.svg"

@@ -21,6 +21,8 @@ function(m8_install_list path)
     set(list \"\$ENV{DESTDIR}${path}\")
     message(STATUS \"Installing: \${list}\")
     file(WRITE \"\${list}\" \"\${text}\\n\")
+    # Readable by all, as every installed file, whatever the umask.
+    file(CHMOD \"\${list}\" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     execute_process(COMMAND id -u OUTPUT_VARIABLE installer OUTPUT_STRIP_TRAILING_WHITESPACE)
     execute_process(COMMAND stat -c %u \"${CMAKE_BINARY_DIR}\" OUTPUT_VARIABLE owner
                     OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)

@@ -244,6 +244,14 @@ if(APP)
   make_home("${first}" "")
   start_and_end("${first}" "the installing user" "${PREFIX}/${PROGRAMDIR}/tavrin.log")
   check_unchanged(as_installed "the program run by the installing user")
+  # The note among the installed variants names the folder the program made
+  # for the user's own variants, under the data folder (XDG_DATA_HOME here).
+  file(READ "${PREFIX}/${DATADIR}/morventa8/variants/uservariants/README.txt" note)
+  if(NOT IS_DIRECTORY "${first}/data/Morventa8/variants/uservariants" OR
+     NOT note MATCHES "\\$XDG_DATA_HOME/Morventa8/variants/uservariants" OR
+     NOT note MATCHES "~/\\.local/share/Morventa8/variants/uservariants")
+    fail("the installed variants/uservariants/README.txt does not name the folder the program reads:\n${note}")
+  endif()
 endif()
 
 # Then read-only, as a system-wide install is for its users.

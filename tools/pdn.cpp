@@ -3,7 +3,9 @@
 // as" NAME when given, else under each game's own tags), replays its main
 // line and prints one line per game:
 //   game N ok plies P result R setup DIGITS side w|b
-// where DIGITS is the final position as the 64-digit Setup string that
+// where R is the game's result code, its first number in the colour the
+// game's tags record (else the first mover of the variant it is read as),
+// DIGITS is the final position as the 64-digit Setup string that
 // morventa8-perft --setup takes and the side is the side to move, or
 //   game N refused line L: MESSAGE
 // With --tags the first line is "encoding NAME", the encoding the file was
@@ -74,12 +76,18 @@ int Help() {
       "  game N ok plies P result R setup DIGITS side w|b\n"
       "    N       the game's number in the file, from 1\n"
       "    P       the plies of its main line replayed\n"
-      "    R       its result as a PDN Result tag gives it: 1-0, 0-1, 1/2-1/2, ...,\n"
-      "            or * when it has none. The first number belongs to the colour\n"
-      "            that moves first in the variant's start position (Black in\n"
-      "            American Checkers, White in Russian Checkers), whichever side\n"
-      "            is to move in the game's set-up; a result in words (\"White\n"
-      "            wins\") is given as the code of that colour's win\n"
+      "    R       its result as a PDN Result tag gives it: 1-0, 0-1, 1/2-1/2, or\n"
+      "            a code of the two-point scoring (2-0, 1-1, ...). It is the\n"
+      "            result its Result tag records (a result in words, \"White\n"
+      "            wins\", given as the code of that colour's win), else the one\n"
+      "            the variant's rules give its last position, else *. The first\n"
+      "            number belongs to the colour the game's tags record for it:\n"
+      "            the colour of its GameType (\"25,W,8,8,A0,0\"), else its\n"
+      "            FirstNumberColour tag (W or B). Where they record none, it\n"
+      "            belongs to the colour that moves first in the start position\n"
+      "            of the variant the game is read as (Black in American\n"
+      "            Checkers, White in Russian Checkers), whichever side is to\n"
+      "            move in the game's set-up\n"
       "    DIGITS  the position after its last move, one digit per square from a1\n"
       "            to h1, then a2 to h2, up to h8: 0 empty, 1 white man, 2 black\n"
       "            man, 3 white king, 4 black king (morventa8-perft --setup takes it)\n"

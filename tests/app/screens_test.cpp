@@ -1,11 +1,13 @@
 // The window on small and ordinary screens: every dialog, box and popup whole
 // on the free area, centred over the main window and closed by Escape, and
 // the notice of a board too large for the screen.
+#include <QComboBox>
 #include <QMessageBox>
 #include <QStatusBar>
 
 #include "app/board_mouse.h"
 #include "app/dialogs/dlgpdn.h"
+#include "app/dialogs/namebox.h"
 #include "app/dialogs/frmrules.h"
 #include "app/objectnames.h"
 #include "app/window_fixture.h"
@@ -72,6 +74,16 @@ void VerifyReadsWholeOrToAWord(QLabel* label, const QString& whole) {
   QCOMPARE(label->toolTip(), whole);
 }
 
+// Every label below `w` shows its text as written: a name from a file in it
+// is never read as markup. Qt's own labels (of a message box) count too,
+// but for the icon's.
+void VerifyPlainLabels(const QWidget* w, const QString& where) {
+  for (const QLabel* l : w->findChildren<QLabel*>()) {
+    if (l->objectName().startsWith("qt_") && l->objectName() != "qt_msgbox_label") continue;
+    QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(where + ": " + l->objectName() + " \"" + l->text() + "\""));
+  }
+}
+
 }  // namespace
 
 class ScreensTest : public QObject {
@@ -87,9 +99,22 @@ class ScreensTest : public QObject {
     QFETCH(QRect, area);
     QTemporaryDir dir;
     CopyShipped("variants", dir.path());
-    WriteSettings(dir.path(), [](GameState& g) {
+    // The longest names the dialogs list: user variants and skins of 200
+    // characters (the most a variant name may have), of the widest letter
+    // and of words; the variant in force is one of them.
+    const QString widest(200, QLatin1Char('W'));
+    QString words;
+    while (words.size() < 200) words += QStringLiteral("Grandfather's Walnut ");
+    words = words.left(200).trimmed();
+    for (const QString& name : {widest, words}) {
+      WriteFile(dir.path() + "/variants/uservariants/" + name + ".ini", "[A variant of the user's]\r\nEND\r\n");
+      WriteFile(dir.path() + "/skins/" + name + ".ini", "BoardCustomSize=1\r\nEND\r\n");
+    }
+    WriteSettings(dir.path(), [&widest](GameState& g) {
       g.Opt.ConfirmExit = 1;
       g.Opt.PlyValueDepth = 2;
+      g.Opt.UseClassic = 0;
+      g.Rules.Variant = widest.toStdString();
     });
     const QString pdn = dir.path() + "/two.pdn";
     WriteFile(pdn, "[Event \"First\"]\n\n1. 11-15 23-19 *\n\n[Event \"Second\"]\n\n1. 9-14 *\n");
@@ -103,7 +128,9 @@ class ScreensTest : public QObject {
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get(), wait_test::kWaitMs));
     QVERIFY2(area.contains(w->frameGeometry()), qPrintable(Rect(w->frameGeometry())));
+    VerifyPlainLabels(w.get(), "main window");
     GameState& g = w->state();
+    QVERIFY2(QString::fromStdString(g.Variant.LoadedVariantName) == widest, qPrintable(boxes.messages.join("\n")));
     auto command = [&w](const char* entry) { return [&w, entry] { w->commands()->entry(entry)->trigger(); }; };
 
     struct Case {
@@ -124,6 +151,7 @@ class ScreensTest : public QObject {
         {"message box", "", true, command("rating")},
         {"exit question", "", true, command("Exit")},
     };
+    QStringList listing;  // the dialogs that listed the long names
     for (const Case& c : cases) {
       Outcome out;
       CheckAndEscape(c.modal ? "" : c.name, c.open, [&](QWidget* d) {
@@ -139,11 +167,33 @@ class ScreensTest : public QObject {
         // No control is squeezed below the room it needs.
         QVERIFY2(d->width() >= d->minimumSizeHint().width() && d->height() >= d->minimumSizeHint().height(),
                  qPrintable(QString(c.what) + " squeezed"));
+        // Every label shows its text as written, never as markup.
+        VerifyPlainLabels(d, c.what);
+        // A list of names shows each long one cut at its end, the whole name
+        // in its tool tip, in a box that stays inside the dialog.
+        for (QComboBox* box : d->findChildren<QComboBox*>()) {
+          for (int i = 0; i < box->count(); ++i) {
+            const QString name = box->itemText(i);
+            if (name != widest && name != words) continue;
+            box->setCurrentIndex(i);
+            if (!listing.contains(c.what)) listing << c.what;
+            QCOMPARE(box->itemData(i, Qt::ToolTipRole).toString(), name);
+            auto* names = qobject_cast<NameBox*>(box);
+            QVERIFY2(names, qPrintable(QString(c.what) + ": " + box->objectName() + " lists names in full width"));
+            const QString shown = names->shownText();
+            QVERIFY2(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)),
+                     qPrintable(QString(c.what) + ": " + shown));
+            QCOMPARE(box->toolTip(), name);
+            QVERIFY2(d->rect().contains(QRect(box->mapTo(d, QPoint(0, 0)), box->size())),
+                     qPrintable(QString(c.what) + ": " + box->objectName() + " reaches past the dialog"));
+          }
+        }
       }, out);
       QVERIFY2(out.found, c.what);
       QVERIFY2(out.escapeClosed, qPrintable(QString(c.what) + ": Escape left it open"));
     }
     QVERIFY(!w->programEnded());  // Escape answered the exit question No
+    QCOMPARE(listing, QStringList({"Options", "PDN chooser", "rules editor"}));
 
     // The set-up popup opens at the pointer, all of it on the screen even in
     // the corner.

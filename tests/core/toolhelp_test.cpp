@@ -69,9 +69,14 @@ TEST(ToolHelp, EveryToolExplainsItselfOnStandardOutput) {
       {"morventa8-analyse",
        "usage: morventa8-analyse [--variant NAME] [--setup DIGITS --side w|b] (--depth N | --time SECONDS)",
        {"  --depth N", "  --time SECONDS", "  --variant NAME", "variants/", "  --setup DIGITS", "a1", "h8",
-        "4 black king", "  --side w|b", "DEPTH SCORE BEST NODES MILLISECONDS MAINLINE", "a man counts",
+        "4 black king", "  --side w|b", "DEPTH SCORE BEST NODES MILLISECONDS MAINLINE",
+        "the engine expects, from the best move", "a man counts",
         "bestmove MOVE score S depth D nodes N ms T after DIGITS", "bestmove none", "Exit status"}},
-      {"morventa8-pdn", "usage: morventa8-pdn [--variant NAME] [--tags] FILE", {"  --variant NAME", "Exit status"}},
+      // A result's first number: the colour the file records, else the
+      // variant's first mover.
+      {"morventa8-pdn", "usage: morventa8-pdn [--variant NAME] [--tags] FILE",
+       {"  --variant NAME", "Exit status", "the colour the game's tags record", "GameType",
+        "FirstNumberColour tag", "Where they record none"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tool);

@@ -2,6 +2,7 @@
 #include "app/dialogs/dialogbuttons.h"
 #include "app/dialogs/screenfit.h"
 #include "app/objectnames.h"
+#include "app/plaintext.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,7 +27,7 @@ DlgDetails::DlgDetails(GameState& g, QWidget* parent) : QDialog(parent), g_(g) {
     const bool ofGame = i <= static_cast<int>(DetailsBox::Date);
     QGroupBox* frame = ofGame ? game : players;
     QGridLayout* l = ofGame ? gl : pl;
-    auto* label = new QLabel(labels[i], frame);
+    auto* label = PlainLabel(labels[i], frame);
     label->setObjectName(QString::fromLatin1(objectnames::kDetailsLabel).arg(i + 1));
     texts_[i] = new QLineEdit(frame);
     texts_[i]->setObjectName(QString::fromLatin1(objectnames::kDetailsBox).arg(i + 1));

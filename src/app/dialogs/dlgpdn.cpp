@@ -8,8 +8,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include "app/dialogs/dialogbuttons.h"
+#include "app/dialogs/namebox.h"
 #include "app/dialogs/screenfit.h"
 #include "app/objectnames.h"
+#include "app/plaintext.h"
 
 namespace m8 {
 
@@ -27,9 +29,9 @@ DlgPdn::DlgPdn(QWidget* parent) : QDialog(parent) {
   list_->setAllColumnsShowFocus(true);
   list_->setHeaderLabels(
       {"Event", "Date", "Black", "White", "Result", "Site", "Setup", "Eco", "BlackElo", "WhiteElo"});
-  auto* openAsLabel = new QLabel("Open as:", this);
+  auto* openAsLabel = PlainLabel("Open as:", this);
   openAsLabel->setObjectName(objectnames::kPdnOpenAsLabel);
-  openAsBox_ = new QComboBox(this);
+  openAsBox_ = new NameBox(this);
   openAsBox_->setObjectName(objectnames::kPdnOpenAsBox);
   openAsBox_->addItem("DEFAULT");
   QFont comic(QStringLiteral("Comic Sans MS"));

@@ -18,10 +18,12 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/dialogbuttons.h"
+#include "app/dialogs/namebox.h"
 #include "app/dialogs/screenfit.h"
 #include "app/mainwindow/commands.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/objectnames.h"
+#include "app/plaintext.h"
 
 namespace m8 {
 
@@ -117,9 +119,9 @@ DlgVariants::DlgVariants(GameState& g, QWidget* parent) : QDialog(parent), g_(g)
 
 void DlgVariants::build() {
   // The variant choice first: it leads the tab order.
-  auto* chooseLabel = new QLabel("Choose variant:", this);
+  auto* chooseLabel = PlainLabel("Choose variant:", this);
   chooseLabel->setObjectName(objectnames::kVariantChooseLabel);
-  variantBox_ = new QComboBox(this);
+  variantBox_ = new NameBox(this);
   variantBox_->setObjectName(objectnames::kVariantBox);
   variantBox_->setEditable(false);
   variantBox_->setMinimumWidth(220);
@@ -140,7 +142,7 @@ void DlgVariants::build() {
   auto addNumber = [&](QGridLayout* grid, int box, int row, int col = 0) {
     for (const auto& d : kNumbers) {
       if (d.box != box) continue;
-      auto* label = new QLabel(QString::fromUtf8(d.caption), this);
+      auto* label = PlainLabel(QString::fromUtf8(d.caption), this);
       label->setObjectName(QString::fromLatin1(objectnames::kRuleNumberLabel).arg(d.label));
       auto* edit = new QLineEdit(this);
       edit->setObjectName(QString::fromLatin1(objectnames::kRuleNumber).arg(box));
@@ -215,7 +217,7 @@ void DlgVariants::build() {
   auto* promotion = frame("Promotion Squares", objectnames::kPromotionFrame);
   auto* pg = new QGridLayout(promotion);
   for (int side = 0; side < 2; ++side) {
-    auto* label = new QLabel(side == 0 ? "White:" : "Black:", this);
+    auto* label = PlainLabel(side == 0 ? "White:" : "Black:", this);
     label->setObjectName(side == 0 ? objectnames::kPromoWhiteLabel : objectnames::kPromoBlackLabel);
     pg->addWidget(label, side * 4, 0, 1, 4);
     for (int k = 0; k < kPromoEntries; ++k) {
@@ -230,9 +232,9 @@ void DlgVariants::build() {
 
   auto* directions = frame("Movement Directions", objectnames::kDirectionsFrame);
   auto* dg = new QGridLayout(directions);
-  auto* normal = new QLabel("Normal Moves", this);
+  auto* normal = PlainLabel("Normal Moves", this);
   normal->setObjectName(objectnames::kNormalMovesLabel);
-  auto* capture = new QLabel("Capture Moves", this);
+  auto* capture = PlainLabel("Capture Moves", this);
   capture->setObjectName(objectnames::kCaptureMovesLabel);
   dg->addWidget(normal, 0, 1);
   dg->addWidget(capture, 0, 2);
@@ -242,7 +244,7 @@ void DlgVariants::build() {
   } kRows[] = {{"White Man:", 0}, {"White King:", 2}, {"Black Man:", 1}, {"Black King:", 3}};
   row = 1;
   for (const auto& r : kRows) {
-    dg->addWidget(new QLabel(r.caption, this), row, 0);
+    dg->addWidget(PlainLabel(r.caption, this), row, 0);
     for (int part = 0; part < 2; ++part) {
       const int i = r.kind + 4 * part;
       auto* e = new QLineEdit(this);
@@ -257,7 +259,7 @@ void DlgVariants::build() {
 
   auto* rulesFrame = frame("Rules", objectnames::kVariantRulesFrame);
   auto* rl = new QHBoxLayout(rulesFrame);
-  helpLink_ = new QLabel(this);
+  helpLink_ = PlainLabel(QString(), this);
   helpLink_->setObjectName(objectnames::kVariantHelpLink);
   helpLink_->setStyleSheet("color: #0000C0;");  // &H00C00000: dark blue
   helpLink_->setCursor(Qt::PointingHandCursor);

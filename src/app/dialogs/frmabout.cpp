@@ -11,6 +11,7 @@
 #include "app/mainwindow/artwork.h"
 #include "app/dialogs/screenfit.h"
 #include "app/objectnames.h"
+#include "app/plaintext.h"
 #include "core/game/helpwindows.h"
 #include "core/version.h"
 
@@ -20,7 +21,7 @@ FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent) {
   setObjectName(objectnames::kAboutWindow);
   setWindowTitle(" About");
   auto named = [this](QLabel*& l, const char* name, const QString& text) {
-    l = new QLabel(text, this);
+    l = PlainLabel(text, this);
     l->setObjectName(name);
   };
   named(titleLabel_, objectnames::kAboutTitleLabel, kProgramName);
@@ -35,7 +36,7 @@ FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent) {
   named(webLink_, objectnames::kAboutWebLink, kProductPage);
   SetLinkLook(mailLink_, true);
   SetLinkLook(webLink_, true);
-  auto* icon = new QLabel(this);
+  auto* icon = PlainLabel(QString(), this);
   icon->setObjectName(objectnames::kAboutIcon);
   icon->setPixmap(ProgramIcon().pixmap(64, 64));
   linksFrame_ = new QFrame(this);

@@ -17,9 +17,11 @@
 #include <utility>
 
 #include "app/dialogs/dialogbuttons.h"
+#include "app/dialogs/namebox.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/dialogs/screenfit.h"
 #include "app/objectnames.h"
+#include "app/plaintext.h"
 
 namespace m8 {
 
@@ -66,7 +68,7 @@ const char* FiftyButtonName(int32_t choice) {
 }
 
 QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
-  auto* l = new QLabel(text, parent);
+  auto* l = PlainLabel(text, parent);
   l->setObjectName(name);
   return l;
 }
@@ -169,7 +171,7 @@ void FrmOptions::buildControls() {
     QGroupBox* skin = group(" Skin ", pages[1]);
     auto* sl = new QHBoxLayout(skin);
     sl->addWidget(NamedLabel(objectnames::kSkinCaption, "Choose a skin:", skin));
-    skinBox_ = new QComboBox(skin);
+    skinBox_ = new NameBox(skin);
     skinBox_->setObjectName(objectnames::kSkinBox);
     sl->addWidget(skinBox_, 1);
 

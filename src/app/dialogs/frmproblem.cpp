@@ -10,13 +10,14 @@
 #include "app/dialogs/dialogbuttons.h"
 #include "app/dialogs/screenfit.h"
 #include "app/objectnames.h"
+#include "app/plaintext.h"
 
 namespace m8 {
 
 FrmProblem::FrmProblem(GameState& g, QWidget* parent) : QWidget(parent, Qt::Window), g_(g) {
   setObjectName(objectnames::kProblemWindow);
   setWindowTitle("Problems/Combinations");
-  summary_ = new QLabel(this);
+  summary_ = PlainLabel(QString(), this);
   summary_->setObjectName(objectnames::kProblemSummary);
   summary_->setWordWrap(true);
   problemText_ = new QPlainTextEdit(this);

@@ -16,6 +16,7 @@
 #include "app/dialogs/progressbar.h"
 #include "app/dialogs/screenfit.h"
 #include "app/objectnames.h"
+#include "app/plaintext.h"
 #include "core/game/plyvaluewindow.h"
 
 namespace m8 {
@@ -27,7 +28,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 FrmPV::FrmPV(GameState& g, QWidget* parent) : QWidget(parent, Qt::Window), g_(g) {
   setObjectName(objectnames::kPlyValueWindow);
   setWindowTitle("Ply Value Table");
-  sortLabel_ = new QLabel("Sort:", this);
+  sortLabel_ = PlainLabel("Sort:", this);
   sortLabel_->setObjectName(objectnames::kPlyValueSortLabel);
   sortBox_ = new QComboBox(this);
   sortBox_->setObjectName(objectnames::kPlyValueSortBox);
@@ -41,7 +42,7 @@ FrmPV::FrmPV(GameState& g, QWidget* parent) : QWidget(parent, Qt::Window), g_(g)
   fixed.setFixedPitch(true);
   if (!QFontDatabase::isFixedPitch(fixed.family())) fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   tableText_->setFont(fixed);
-  outputLabel_ = new QLabel(this);
+  outputLabel_ = PlainLabel(QString(), this);
   outputLabel_->setObjectName(objectnames::kPlyValueOutput);
   outputLabel_->setWordWrap(true);
   outputLabel_->setMinimumHeight(outputLabel_->fontMetrics().height() * 2);

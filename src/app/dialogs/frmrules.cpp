@@ -10,6 +10,7 @@
 #include "app/dialogs/dialogbuttons.h"
 #include "app/dialogs/screenfit.h"
 #include "app/objectnames.h"
+#include "app/plaintext.h"
 #include "core/game/helpwindows.h"
 
 namespace m8 {
@@ -21,16 +22,14 @@ FrmRules::FrmRules(const GameState& g, QWidget* parent) : QDialog(parent), g_(g)
   frame->setObjectName(objectnames::kRulesFrame);
   frame->setFrameShape(QFrame::Box);
   QFont arial(QStringLiteral("Arial"));
-  rulesText_ = new QLabel;
+  rulesText_ = PlainLabel();
   rulesText_->setObjectName(objectnames::kRulesText);
   rulesText_->setFont(arial);
   rulesText_->setWordWrap(true);
-  rulesText_->setTextFormat(Qt::PlainText);
   rulesText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  linkLabel_ = new QLabel(this);
+  linkLabel_ = PlainLabel(QString(), this);
   linkLabel_->setObjectName(objectnames::kRulesLinkLabel);
   linkLabel_->setFont(arial);
-  linkLabel_->setTextFormat(Qt::PlainText);
   auto* row = new QHBoxLayout;
   row->addWidget(linkLabel_, 1);
   QPushButton* ok = AddDialogButtons(row, this, {{objectnames::kRulesOk, "Ok", true}})[0];

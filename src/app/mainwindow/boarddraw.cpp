@@ -19,6 +19,7 @@
 #include "app/mainwindow/labelfit.h"
 #include "app/mainwindow/movelistfit.h"
 #include "app/objectnames.h"
+#include "app/plaintext.h"
 #include "core/game/gameresult.h"
 #include "core/game/storednotation.h"
 #include "core/rules/notation.h"
@@ -71,7 +72,7 @@ void MainWindow::ArrangeLayout() {
     }
   }
   panels_[1]->setText(sizeNotice_);
-  panels_[1]->setToolTip(sizeNoticeDetail_);
+  panels_[1]->setToolTip(PlainToolTip(sizeNoticeDetail_));
   if (size != LayoutSize::None) {
     const BoardGeometry& b = BoardGeometryFor(size, tpp_);
     const PanelGeometry& p = PanelGeometryFor(size, tpp_);

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QVariant>
 
+#include "app/plaintext.h"
+
 namespace m8 {
 
 namespace {
@@ -73,7 +75,7 @@ void SetFittedText(QLabel* label, const QString& given) {
       shown = QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, label->contentsRect().width());
   }
   if (label->text() != shown) label->setText(shown);
-  label->setToolTip(shown == text ? QString() : text);
+  label->setToolTip(shown == text ? QString() : PlainToolTip(text));
 }
 
 QString FullText(const QLabel* label) {

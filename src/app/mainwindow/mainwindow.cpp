@@ -37,6 +37,7 @@
 #include "app/mainwindow/labelfit.h"
 #include "app/mainwindow/movelistfit.h"
 #include "app/objectnames.h"
+#include "app/plaintext.h"
 #include "app/sessionend.h"
 #include "core/fileio.h"
 #include "core/files/gamefile.h"
@@ -162,7 +163,7 @@ void MainWindow::buildControls() {
       {&MainWindow::extraWhiteCountLabel_, objectnames::kExtraWhiteCountLabel},
   };
   for (const auto& [member, name] : labels) {
-    QLabel* l = new QLabel(surface_);
+    QLabel* l = PlainLabel(QString(), surface_);
     l->setObjectName(name);
     l->setFont(small);
     this->*member = l;
@@ -215,7 +216,7 @@ void MainWindow::buildControls() {
     state_->Game.PlyComments[ply] = state_->Flow.CommentText;
   });
 
-  emblemPicture_ = new QLabel(surface_);
+  emblemPicture_ = PlainLabel(QString(), surface_);
   emblemPicture_->setObjectName(objectnames::kEmblemPicture);
   emblemPicture_->setPixmap(pictures_.at(11));
   emblemPicture_->setFrameShape(QFrame::Box);
@@ -231,7 +232,7 @@ void MainWindow::buildControls() {
   // board shown smaller and the opening's name each take the width of their
   // text, so that they read whole (and nothing when they are empty).
   for (int n = 0; n < 3; ++n) {
-    panels_[n] = new QLabel(this);
+    panels_[n] = PlainLabel(QString(), this);
     panels_[n]->setObjectName(QString::fromLatin1(objectnames::kStatusPanel).arg(n + 1));
     statusBar()->addWidget(panels_[n], n == 0 ? 1 : 0);
   }

@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "app/plaintext.h"
+
 namespace m8 {
 
 namespace {
@@ -170,7 +172,7 @@ void FitMoveList(QListWidget* list, MoveListKind kind) {
     item->setData(Qt::UserRole, lines[i]);
     if (item->text() != texts[i]) item->setText(texts[i]);
     // A line cut into several is read whole in its tool tip too.
-    const QString tip = lines[i].trimmed();
+    const QString tip = PlainToolTip(lines[i].trimmed());
     if (item->toolTip() != tip) item->setToolTip(tip);
   }
 }

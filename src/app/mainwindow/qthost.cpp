@@ -154,6 +154,7 @@ void QtHost::message(Icon icon, std::string_view title, std::string_view text) {
   }
   QMessageBox box(BoxIcon(icon), Q(title), QString(), QMessageBox::Ok, window_.isVisible() ? &window_ : nullptr);
   KeepOnScreen(&box);
+  box.setTextFormat(Qt::PlainText);  // names and file texts in it shown as written
   FitMessageText(box, Q(text), BoxScreen());
   box.exec();
 }
@@ -167,6 +168,7 @@ bool QtHost::askYesNo(std::string_view title, std::string_view text) {
   QMessageBox box(QMessageBox::Question, Q(title), QString(), QMessageBox::Yes | QMessageBox::No,
                   window_.isVisible() ? &window_ : nullptr);
   KeepOnScreen(&box);
+  box.setTextFormat(Qt::PlainText);  // names and file texts in it shown as written
   FitMessageText(box, Q(text), BoxScreen());
   return box.exec() == QMessageBox::Yes;
 }

@@ -36,7 +36,15 @@ TEST(AnalyseTool, PrintsIterationsAndTheBestMove) {
   const ToolRun r = RunAnalyse("--depth 4");
   ASSERT_EQ(r.status, 0);
   ASSERT_EQ(r.lines.size(), 5u);
-  for (int d = 1; d <= 4; ++d) EXPECT_EQ(r.lines[d - 1].rfind(std::to_string(d) + " ", 0), 0u);
+  for (int d = 1; d <= 4; ++d) {
+    EXPECT_EQ(r.lines[d - 1].rfind(std::to_string(d) + " ", 0), 0u);
+    // DEPTH SCORE BEST NODES MILLISECONDS MAINLINE: the main line goes from
+    // the best move on, as --help says.
+    std::istringstream line(r.lines[d - 1]);
+    std::string depthWord, scoreWord, best, nodes, ms, first;
+    line >> depthWord >> scoreWord >> best >> nodes >> ms >> first;
+    EXPECT_EQ(first, best) << r.lines[d - 1];
+  }
   std::istringstream last(r.lines.back());
   std::string word, move, after;
   int score = 0, depth = 0;

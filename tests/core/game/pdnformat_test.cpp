@@ -411,9 +411,11 @@ TEST_F(PdnFormatTest, CommandLineReader) {
 }
 
 // morventa8-pdn gives each result as the code other programs read: its first
-// number belongs to the colour that moves first in the variant's start
-// position (Black in American, White in Russian), whichever side is to move
-// in the game's set-up; words name their colour.
+// number belongs to the colour the game's tags record (its GameType's colour,
+// else its FirstNumberColour tag), where they record none to the colour that
+// moves first in the variant's start position (Black in American, White in
+// Russian), whichever side is to move in the game's set-up; words name their
+// colour.
 TEST_F(PdnFormatTest, TheCommandLineReaderGivesResultsByColour) {
   Write("colours.pdn",
         // American, White to move: White's win is 0-1.
@@ -423,11 +425,17 @@ TEST_F(PdnFormatTest, TheCommandLineReaderGivesResultsByColour) {
         "[Event \"three\"]\n[GameType \"25\"]\n[FEN \"B:W18:B15\"]\n1... 15x22 *\n\n"
         "[Event \"four\"]\n[GameType \"25\"]\n[FEN \"B:W18,K1:B15,K32\"]\n[Result \"black wins on time\"]\n*\n\n"
         // A code written with blanks and a word after it is that code.
-        "[Event \"five\"]\n[FEN \"B:W18,K1:B15,K32\"]\n[Result \"1 - 0 (time)\"]\n*\n");
+        "[Event \"five\"]\n[FEN \"B:W18,K1:B15,K32\"]\n[Result \"1 - 0 (time)\"]\n*\n\n"
+        // The colour the file records, against the variant's first mover:
+        // American with White's first number, Russian with Black's.
+        "[Event \"six\"]\n[FirstNumberColour \"W\"]\n[FEN \"W:W31,24,K14:BK29,22,16.\"]\n"
+        "[Result \"White wins\"]\n*\n\n"
+        "[Event \"seven\"]\n[GameType \"25,B,8,8,A0,0\"]\n[FEN \"B:W18,K1:B15,K32\"]\n"
+        "[Result \"white wins\"]\n*\n");
   int status = -1;
   const auto lines = RunPdnTool(Path("colours.pdn"), &status);
   EXPECT_EQ(status, 0);
-  const char* results[] = {"0-1", "0-1", "0-1", "0-1", "1-0"};
+  const char* results[] = {"0-1", "0-1", "0-1", "0-1", "1-0", "1-0", "0-1"};
   ASSERT_EQ(lines.size(), std::size(results));
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string said = " ok plies " + std::string(i == 1 || i == 2 ? "1" : "0") + " result " + results[i] + " ";
