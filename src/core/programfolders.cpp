@@ -28,12 +28,9 @@ std::string AbsoluteVariable(const char* name) {
 
 std::string DatabaseHome(uid_t uid) {
   passwd entry{};
-  std::vector<char> buffer(16384);
-  passwd* found = nullptr;
-  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-      found->pw_dir[0] == '/')
-    return found->pw_dir;
-  return "/";
+  std::vector<char> buffer;
+  const passwd* found = UserEntry(uid, &entry, &buffer);
+  return found && found->pw_dir && found->pw_dir[0] == '/' ? std::string(found->pw_dir) : std::string("/");
 }
 
 std::string Joined(const std::string& folder, const char* name) {
@@ -77,6 +74,20 @@ void AddChangers(PathHands* hands, const std::string& where, const struct stat& 
 }
 
 }  // namespace
+
+const passwd* UserEntry(uid_t uid, passwd* entry, std::vector<char>* buffer) {
+  buffer->assign(16384, '\0');
+  passwd* found = nullptr;
+  if (::getpwuid_r(uid, entry, buffer->data(), buffer->size(), &found) != 0) return nullptr;
+  return found;
+}
+
+std::string UserName(uid_t uid) {
+  passwd entry{};
+  std::vector<char> buffer;
+  if (const passwd* found = UserEntry(uid, &entry, &buffer); found && found->pw_name) return found->pw_name;
+  return "user " + std::to_string(uid);
+}
 
 std::string ProgramFolders::Data() const { return Joined(dataHome, kProgramName); }
 
@@ -194,12 +205,10 @@ PathHands HandsOn(const std::string& path) {
 }
 
 bool GroupIsOnlyUsers(gid_t group, uid_t user) {
-  std::vector<char> buffer(16384);
   passwd entry{};
-  passwd* found = nullptr;
-  std::string name;
-  if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-    name = found->pw_name;
+  std::vector<char> buffer;
+  const passwd* found = UserEntry(user, &entry, &buffer);
+  const std::string name = found && found->pw_name ? found->pw_name : "";
   {
     std::vector<char> groupBuffer(65536);
     struct group g {};
@@ -234,12 +243,8 @@ std::optional<uid_t> SingleHolder(const PathHands& hands, std::string* why) {
   if (hands.users.size() > 1) {
     const auto& [first, firstWhere] = *hands.users.begin();
     const auto& [second, secondWhere] = *std::next(hands.users.begin());
-    auto name = [](uid_t uid) {
-      passwd* p = ::getpwuid(uid);
-      return p && p->pw_name ? std::string(p->pw_name) : "user " + std::to_string(uid);
-    };
-    return refuse("\"" + firstWhere.first + "\" is in the hands of " + name(first) + " and \"" + secondWhere.first +
-                  "\" in those of " + name(second));
+    return refuse("\"" + firstWhere.first + "\" is in the hands of " + UserName(first) + " and \"" + secondWhere.first +
+                  "\" in those of " + UserName(second));
   }
   const uid_t user = hands.users.empty() ? 0 : hands.users.begin()->first;
   for (const auto& [group, where] : hands.groups)

@@ -3,14 +3,23 @@
 // change what those folders' names lead to.
 #pragma once
 
+#include <pwd.h>
 #include <sys/types.h>
 
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace m8 {
+
+// The user database's entry of `uid`, kept in `buffer`; nullptr where there
+// is none.
+const passwd* UserEntry(uid_t uid, passwd* entry, std::vector<char>* buffer);
+
+// The user's name for messages, "user N" where the database has none.
+std::string UserName(uid_t uid);
 
 // The folders of a run. Each is absolute.
 struct ProgramFolders {

@@ -27,14 +27,6 @@ constexpr gid_t kNoGroup = 65534;
 
 std::string Reason(int err) { return std::generic_category().message(err); }
 
-// The user database's entry of `uid`; nullptr where there is none.
-const passwd* UserEntry(uid_t uid, passwd* entry, std::vector<char>* buffer) {
-  buffer->assign(16384, '\0');
-  passwd* found = nullptr;
-  if (::getpwuid_r(uid, entry, buffer->data(), buffer->size(), &found) != 0) return nullptr;
-  return found;
-}
-
 // The groups the database gives `name`, `group` first.
 std::vector<gid_t> GroupsOf(const char* name, gid_t group) {
   std::vector<gid_t> groups(64);
@@ -111,13 +103,6 @@ std::vector<std::string> EnvironmentForTheUser(uid_t user, const ProgramFolders&
 }
 
 }  // namespace
-
-std::string UserName(uid_t uid) {
-  passwd entry{};
-  std::vector<char> buffer;
-  if (const passwd* found = UserEntry(uid, &entry, &buffer); found && found->pw_name) return found->pw_name;
-  return "user " + std::to_string(uid);
-}
 
 bool TakeIdentity(uid_t user, gid_t fallbackGroup, std::string* error) {
   auto fail = [&](const std::string& what, int err) {

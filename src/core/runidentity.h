@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/programfolders.h"
+
 namespace m8 {
 
 // An install leaves the list of the files it installed in the program folder
@@ -27,9 +29,6 @@ inline constexpr const char* kInstallListName = "install_manifest.txt";
 // user the database does not know gets `fallbackGroup` alone. False, with
 // the reason, where it did not fully hold: the process must then not go on.
 bool TakeIdentity(uid_t user, gid_t fallbackGroup, std::string* error);
-
-// The user's name for messages, "user N" where the database has none.
-std::string UserName(uid_t uid);
 
 // What a run of the program does about its identity.
 enum class RunIdentity {

@@ -110,7 +110,8 @@ void StartProgram(QProcess& p, const QString& folder, const QString& home, bool 
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("HOME", home);
-  for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "DISPLAY", "XAUTHORITY"})
+  for (const char* name :
+       {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "DISPLAY", "XAUTHORITY"})
     env.remove(name);
   if (!dataHome.isEmpty()) env.insert("XDG_DATA_HOME", dataHome);
   if (!from.isEmpty()) p.setWorkingDirectory(from);
