@@ -1,18 +1,25 @@
 #include <QApplication>
+#include <QFile>
+#include <QStringList>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/mainwindow/mainwindow.h"
+#include "app/openlink.h"
 #include "app/sessionend.h"
 #include "core/fileio.h"
 #include "core/runidentity.h"
 
 int main(int argc, char** argv) {
   // Before any file is opened and any thread started: root's run in a
-  // user's folder has that user's rights, and only those, to the end.
+  // user's folders has that user's rights, and only those, to the end; one
+  // in folders that no single user holds does not start.
   std::string said;
-  const m8::RunIdentity identity = m8::TakeFilesOwnersIdentity(m8::ProgramFolderOf(argc > 0 ? argv[0] : nullptr), &said);
+  std::vector<std::string> startedEnvironment;
+  const m8::RunIdentity identity =
+      m8::TakeFilesOwnersIdentity(m8::ProgramFolderOf(argc > 0 ? argv[0] : nullptr), &said, &startedEnvironment);
   if (!said.empty()) std::fprintf(stderr, "%s\n", said.c_str());
   if (identity == m8::RunIdentity::Failed) return 1;
   // A save past the file-size limit fails with a message; the game stays.
@@ -22,6 +29,11 @@ int main(int argc, char** argv) {
   m8::InstallEndSignals();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Morventa8");
+  if (identity == m8::RunIdentity::Taken) {
+    QStringList environment;
+    for (const std::string& entry : startedEnvironment) environment << QFile::decodeName(entry.c_str());
+    m8::SetStartedProgramsEnvironment(environment);
+  }
   m8::MainWindowOptions options;
   options.handleSessionEnd = true;
   m8::MainWindow w(options);

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/programfolders.h"
 #include "core/version.h"
 
 namespace fs = std::filesystem;
@@ -26,14 +27,6 @@ constexpr gid_t kNoGroup = 65534;
 
 std::string Reason(int err) { return std::generic_category().message(err); }
 
-// The user database's entry of `uid`; nullptr where there is none.
-const passwd* UserEntry(uid_t uid, passwd* entry, std::vector<char>* buffer) {
-  buffer->assign(16384, '\0');
-  passwd* found = nullptr;
-  if (::getpwuid_r(uid, entry, buffer->data(), buffer->size(), &found) != 0) return nullptr;
-  return found;
-}
-
 // The groups the database gives `name`, `group` first.
 std::vector<gid_t> GroupsOf(const char* name, gid_t group) {
   std::vector<gid_t> groups(64);
@@ -46,19 +39,6 @@ std::vector<gid_t> GroupsOf(const char* name, gid_t group) {
     groups.resize(static_cast<size_t>(std::max(n, static_cast<int>(groups.size()) * 2)));
   }
   return {group};
-}
-
-// The data folder as Qt's AppDataLocation names it for the program.
-std::string DataFolder() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + kProgramName;
-  std::string home;
-  if (const char* h = std::getenv("HOME"); h && h[0]) home = h;
-  passwd entry{};
-  std::vector<char> buffer;
-  if (home.empty())
-    if (const passwd* found = UserEntry(::geteuid(), &entry, &buffer); found && found->pw_dir) home = found->pw_dir;
-  return home + "/.local/share/" + kProgramName;
 }
 
 // The display's authority file, where the run has one: XAUTHORITY, or the
@@ -83,35 +63,46 @@ std::string DisplayWarning(const std::string& file, uid_t user) {
          Reason(err) + ").";
 }
 
-}  // namespace
-
-std::string UserName(uid_t uid) {
+// The environment of a program the run starts as `user`: the user's own
+// HOME, USER, LOGNAME and SHELL, and of the run's environment only what a
+// desktop program needs to show itself in the user's language; the run's
+// XDG homes only where that HOME is the run's, its runtime folder (and the
+// session bus in it) only where the run kept it as the user's.
+std::vector<std::string> EnvironmentForTheUser(uid_t user, const ProgramFolders& folders) {
+  static constexpr const char* kKept[] = {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "PATH", "LANG", "LANGUAGE",
+                                          "TZ", "TERM", "BROWSER", "XDG_CURRENT_DESKTOP", "XDG_SESSION_TYPE",
+                                          "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "XDG_DATA_DIRS",
+                                          "XDG_CONFIG_DIRS"};
+  std::vector<std::string> env;
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string entry = *variable;
+    const std::string name = entry.substr(0, entry.find('='));
+    if (name.rfind("LC_", 0) == 0 || std::find(std::begin(kKept), std::end(kKept), name) != std::end(kKept))
+      env.push_back(entry);
+  }
   passwd entry{};
   std::vector<char> buffer;
-  if (const passwd* found = UserEntry(uid, &entry, &buffer); found && found->pw_name) return found->pw_name;
-  return "user " + std::to_string(uid);
+  const passwd* known = UserEntry(user, &entry, &buffer);
+  const std::string home = known && known->pw_dir && known->pw_dir[0] == '/' ? known->pw_dir : folders.home;
+  env.push_back("HOME=" + home);
+  env.push_back("USER=" + UserName(user));
+  env.push_back("LOGNAME=" + UserName(user));
+  if (known && known->pw_shell && known->pw_shell[0]) env.push_back(std::string("SHELL=") + known->pw_shell);
+  if (home == folders.home) {
+    env.push_back("XDG_DATA_HOME=" + folders.dataHome);
+    env.push_back("XDG_CONFIG_HOME=" + folders.configHome);
+    env.push_back("XDG_CACHE_HOME=" + folders.cacheHome);
+  }
+  if (!folders.runtime.empty()) {
+    env.push_back("XDG_RUNTIME_DIR=" + folders.runtime);
+    if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        bus && std::string(bus) == "unix:path=" + folders.runtime + "/bus")
+      env.push_back(std::string("DBUS_SESSION_BUS_ADDRESS=") + bus);
+  }
+  return env;
 }
 
-std::optional<uid_t> HandedToUser(const std::string& path, gid_t* group) {
-  std::error_code ec;
-  fs::path whole = fs::absolute(fs::path(path), ec);
-  if (ec) return std::nullopt;
-  whole = whole.lexically_normal();
-  fs::path way;
-  for (const fs::path& part : whole) {
-    way /= part;
-    struct stat entry {};
-    if (::lstat(way.c_str(), &entry) != 0) return std::nullopt;
-    struct stat named = entry;
-    if (S_ISLNK(entry.st_mode) && entry.st_uid == 0 && ::stat(way.c_str(), &named) != 0) return std::nullopt;
-    for (const struct stat* st : {&entry, &named})
-      if (st->st_uid != 0) {
-        if (group) *group = st->st_gid;
-        return st->st_uid;
-      }
-  }
-  return std::nullopt;
-}
+}  // namespace
 
 bool TakeIdentity(uid_t user, gid_t fallbackGroup, std::string* error) {
   auto fail = [&](const std::string& what, int err) {
@@ -146,35 +137,54 @@ bool TakeIdentity(uid_t user, gid_t fallbackGroup, std::string* error) {
   return true;
 }
 
-RunIdentity TakeFilesOwnersIdentity(const std::string& programFolder, std::string* message) {
-  if (::geteuid() != 0) return RunIdentity::Own;
-  struct stat st {};
-  const bool installed = ::lstat((programFolder + "/" + kInstallListName).c_str(), &st) == 0;
-  gid_t group = 0;
-  std::optional<uid_t> user;
-  if (!installed) {
-    // A portable copy: its own folder keeps the files where it may.
-    user = HandedToUser(programFolder, &group);
-    if (!user && ::stat(programFolder.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) &&
-        ::access(programFolder.c_str(), W_OK) == 0)
-      return RunIdentity::Own;
+RunIdentity TakeFilesOwnersIdentity(const std::string& programFolder, std::string* message,
+                                    std::vector<std::string>* startedEnvironment) {
+  ProgramFolders folders = FoldersOfThisRun();
+  if (::geteuid() != 0) {
+    NameFoldersForTheRun(folders);
+    return RunIdentity::Own;
   }
-  if (!user) user = HandedToUser(DataFolder(), &group);
-  if (!user) return RunIdentity::Own;
-  const std::string authority = AuthorityFile();
+  // Nothing root's shell or starter left open goes on into the run, nor
+  // into what it starts.
+  ::close_range(3, ~0U, 0);
+  const PathHands home = HandsOn(folders.home), dataHome = HandsOn(folders.dataHome),
+                  config = HandsOn(folders.configHome), cache = HandsOn(folders.cacheHome);
+  PathHands hands = HandsOn(programFolder);
+  for (const PathHands* more : {&home, &dataHome, &config, &cache}) hands.Add(*more);
+  hands.Add(HandsOn(folders.Data()));
   std::string why;
-  if (!TakeIdentity(*user, group != 0 ? group : kNoGroup, &why)) {
+  const std::optional<uid_t> holder = SingleHolder(hands, &why);
+  if (!holder) {
     if (message)
-      *message = std::string(kProgramName) + ": root's run keeps its files in a folder of " + UserName(*user) +
+      *message = std::string(kProgramName) + ": root's run does not start: its folders are not in the hands of "
+                 "root or of one user alone (" + why + "), and it would use them with root's rights. Start it as "
+                 "the user whose folders these are, or with HOME and the XDG folders in root's hands or one user's.";
+    return RunIdentity::Failed;
+  }
+  // From now on the run names its folders as they were followed here.
+  folders.home = home.physical;
+  folders.dataHome = dataHome.physical;
+  folders.configHome = config.physical;
+  folders.cacheHome = cache.physical;
+  // A runtime folder not in the run's own hands is not used: Qt makes one of
+  // the run's own.
+  if (!folders.runtime.empty()) {
+    const PathHands runtime = HandsOn(folders.runtime);
+    folders.runtime = SingleHolder(runtime, nullptr) == holder ? runtime.physical : std::string();
+  }
+  NameFoldersForTheRun(folders);
+  if (*holder == 0) return RunIdentity::Own;
+  const uid_t user = *holder;
+  const gid_t group = hands.users.at(user).second;
+  const std::string authority = AuthorityFile();
+  if (!TakeIdentity(user, group != 0 ? group : kNoGroup, &why)) {
+    if (message)
+      *message = std::string(kProgramName) + ": root's run keeps its files in a folder of " + UserName(user) +
                  "'s, and cannot take on that user's identity (" + why + "); it does not start.";
     return RunIdentity::Failed;
   }
-  // Root's own runtime folder is not the user's to use: Qt makes one of the
-  // user's own.
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-      runtime && (::stat(runtime, &st) != 0 || st.st_uid != *user))
-    ::unsetenv("XDG_RUNTIME_DIR");
-  if (message) *message = DisplayWarning(authority, *user);
+  if (startedEnvironment) *startedEnvironment = EnvironmentForTheUser(user, folders);
+  if (message) *message = DisplayWarning(authority, user);
   return RunIdentity::Taken;
 }
 

@@ -6,12 +6,16 @@
 // is the user's. A plain user's run keeps its files wherever the system lets
 // it. (The tests run as root; the user is nobody.)
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "app/window_fixture.h"
@@ -99,13 +103,18 @@ void UsersSettings(const QString& folder) {
 }
 
 // The program of `folder` with `home` as HOME, offscreen; as the user when
-// `asUser`, else as root.
-void StartProgram(QProcess& p, const QString& folder, const QString& home, bool asUser = false) {
+// `asUser`, else as root; with `dataHome` as XDG_DATA_HOME where given, and
+// `from` as its working folder where given.
+void StartProgram(QProcess& p, const QString& folder, const QString& home, bool asUser = false,
+                  const QString& dataHome = {}, const QString& from = {}) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("HOME", home);
-  for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "DISPLAY", "XAUTHORITY"})
+  for (const char* name :
+       {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "DISPLAY", "XAUTHORITY"})
     env.remove(name);
+  if (!dataHome.isEmpty()) env.insert("XDG_DATA_HOME", dataHome);
+  if (!from.isEmpty()) p.setWorkingDirectory(from);
   p.setProcessEnvironment(env);
   if (asUser)
     p.setChildProcessModifier([] {
@@ -157,6 +166,17 @@ void RootsRunLeaves(const QString& prog, const QString& home, const QString& roo
   EndProgram(p);
   QCOMPARE(Snapshot(roots), before);
   ExpectNothingOfRootsIn(home);
+}
+
+// Files of root's, 0600, with root's text, in the folder `roots`, and links
+// of the user's to them named as the user's files in `folder`.
+void LinksToRootsFiles(const QString& folder, const QString& roots) {
+  FolderOf(roots, 0, 0700);
+  for (const QString name : {"tavrin.ini", "tavrin.rtg", "tavrin.sav", "tavrin.log"}) {
+    FileOf(roots + "/" + name, kRootsText + " (" + name.toUtf8() + ")\n", 0, 0600);
+    QVERIFY(QFile::link(roots + "/" + name, folder + "/" + name));
+    QCOMPARE(::lchown(Name(folder + "/" + name).constData(), kUser, kUser), 0);
+  }
 }
 
 }  // namespace
@@ -323,6 +343,142 @@ class RootsRunTest : public QObject {
     QCOMPARE(QString::fromStdString(m8::testing::ChildEnd(helper)), QString("ended by signal 9"));
     QCOMPARE(Snapshot(roots), before);
     ExpectNothingOfRootsIn(home);
+  }
+
+  // Root's run whose folders no single user holds: a shared sticky home (a
+  // kiosk account), where the user, while the run starts, makes the data
+  // folder with links to root's files (held open by a named pipe left as
+  // the user's font settings, which the start reads), with the file dialog's
+  // settings a link to a file of root's; or a data home of root's that a
+  // group of others may write, whose member swaps the data folder for a
+  // link to root's files during the run. The run does not start, saying why
+  // in one line, and root's files stay as they were, byte for byte.
+  void rootsRunDoesNotStartWhereNoSingleUserHoldsItsFolders_data() {
+    QTest::addColumn<bool>("kiosk");
+    QTest::newRow("a shared sticky home") << true;
+    QTest::newRow("a data home a group of others may write") << false;
+  }
+
+  void rootsRunDoesNotStartWhereNoSingleUserHoldsItsFolders() {
+    QFETCH(bool, kiosk);
+    QTemporaryDir top;
+    QCOMPARE(::chmod(Name(top.path()).constData(), 0755), 0);
+    const QString prog = top.path() + "/program", roots = top.path() + "/root's", shared = top.path() + "/shared";
+    MakeProgramFolder(prog, true, 0);
+    const QString home = top.path() + (kiosk ? "/kiosk" : "/root's home");
+    FolderOf(home, 0, kiosk ? 01777 : 0700);
+    QString data = home + "/.local/share/Morventa8";
+    FolderOf(roots, 0, 0700);
+    for (const char* name : {"tavrin.ini", "tavrin.rtg", "tavrin.sav", "tavrin.log", "QtProject.conf"})
+      FileOf(roots + "/" + name, kRootsText + " (" + name + ")\n", 0, 0600);
+    const QString fontSettings = home + "/.config/fontconfig/fonts.conf";
+    if (kiosk) {
+      FolderOf(home + "/.config/fontconfig", kUser);
+      QCOMPARE(::mkfifo(Name(fontSettings).constData(), 0644), 0);
+      QCOMPARE(::chown(Name(fontSettings).constData(), kUser, kUser), 0);
+      QVERIFY(QFile::link(roots + "/QtProject.conf", home + "/.config/QtProject.conf"));
+      QCOMPARE(::lchown(Name(home + "/.config/QtProject.conf").constData(), kUser, kUser), 0);
+    } else {
+      FolderOf(shared, 0, 0775);
+      QCOMPARE(::chown(Name(shared).constData(), 0, m8::testing::kOtherGroup), 0);
+      QCOMPARE(::chmod(Name(shared).constData(), 02775), 0);
+      data = shared + "/Morventa8";
+      FolderOf(data, 0);
+      UsersSettings(data);
+      QCOMPARE(::chown(Name(data + "/tavrin.ini").constData(), 0, 0), 0);
+    }
+    const QStringList before = Snapshot(roots);
+    QProcess p;
+    StartProgram(p, prog, home, false, kiosk ? QString() : shared);
+    const pid_t run = static_cast<pid_t>(p.processId());
+    const QByteArray fifo = Name(fontSettings), dataName = Name(data), rootsName = Name(roots);
+    // The user's side: as the run reads the font settings, the data folder
+    // appears, with links to root's files; the settings are given as often
+    // as the run reads them, until it has ended.
+    const pid_t helper = m8::testing::ForkAsOtherUser([&] {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      bool planted = false;
+      while (kiosk && (::kill(run, 0) == 0 || errno == EPERM) && std::chrono::steady_clock::now() < deadline) {
+        const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          continue;
+        }
+        if (!planted) {
+          QDir().mkpath(QFile::decodeName(dataName));
+          for (const char* name : {"tavrin.ini", "tavrin.rtg", "tavrin.sav", "tavrin.log"})
+            if (::symlink((rootsName + "/" + name).constData(), (dataName + "/" + name).constData()) != 0) return 1;
+          planted = true;
+        }
+        const char settings[] = "<fontconfig></fontconfig>\n";
+        const bool written = ::write(writer, settings, sizeof settings - 1) > 0;
+        ::close(writer);
+        if (!written) return 2;
+      }
+      return 0;
+    });
+    QVERIFY(helper > 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (p.state() == QProcess::Running && !wait_test::WaitsForEvents(p.processId()) &&
+           clock.elapsed() < wait_test::kWaitMs)
+      QTest::qWait(20);
+    const bool started = p.state() == QProcess::Running;
+    if (started && !kiosk) {
+      // The group's member swaps the data folder for a link to root's.
+      QVERIFY(AsUser([&] {
+        return ::rename(dataName.constData(), (dataName + " moved").constData()) == 0 &&
+               ::symlink(rootsName.constData(), dataName.constData()) == 0;
+      }));
+    }
+    if (started) EndProgram(p);
+    QCOMPARE(QString::fromStdString(m8::testing::ChildEnd(helper, 60)), QString("0"));
+    QCOMPARE(Snapshot(roots), before);
+    QVERIFY2(!started, "the program started");
+    QCOMPARE(p.exitCode(), 1);
+    const QByteArray said = p.readAllStandardError().trimmed();
+    QVERIFY2(said.contains("does not start") && !said.contains('\n'), said.constData());
+    QVERIFY2(said.contains(kiosk ? "every user" : "group"), said.constData());
+  }
+
+  // Root's run with a data home it must follow as the system does: relative,
+  // started from a folder of the user's (a relative data home is not one:
+  // root's own home keeps the files), or through the user's link in a
+  // sticky folder and "..", which leads to a folder of the user's (the run is
+  // the user's). Where the user has linked the data folder's files to root's,
+  // root's files stay as they were, byte for byte.
+  void rootsRunUsesTheFoldersItFollowed_data() {
+    QTest::addColumn<bool>("relative");
+    QTest::newRow("a relative data home") << true;
+    QTest::newRow("a data home through the user's link and ..") << false;
+  }
+
+  void rootsRunUsesTheFoldersItFollowed() {
+    QFETCH(bool, relative);
+    QTemporaryDir top;
+    QCOMPARE(::chmod(Name(top.path()).constData(), 0755), 0);
+    const QString prog = top.path() + "/program", home = top.path() + "/root's home", roots = top.path() + "/root's";
+    const QString users = top.path() + "/user's", sticky = top.path() + "/sticky";
+    MakeProgramFolder(prog, true, 0);
+    FolderOf(home, 0, 0700);
+    FolderOf(users + "/data/Morventa8", kUser);
+    LinksToRootsFiles(users + "/data/Morventa8", roots);
+    QString dataHome = "data";
+    if (!relative) {
+      FolderOf(sticky, 0, 01777);
+      QVERIFY(QFile::link(users + "/data/inner", sticky + "/link"));
+      QCOMPARE(::lchown(Name(sticky + "/link").constData(), kUser, kUser), 0);
+      FolderOf(users + "/data/inner", kUser);
+      dataHome = sticky + "/link/..";
+    }
+    const QStringList before = Snapshot(roots);
+    QProcess p;
+    StartProgram(p, prog, home, false, dataHome, users);
+    WaitUntilStarted(p);
+    EndProgram(p);
+    QCOMPARE(Snapshot(roots), before);
+    // A relative data home: root's run kept its files in root's own home.
+    if (relative) QVERIFY(QFileInfo::exists(home + "/.local/share/Morventa8/tavrin.ini"));
   }
 
   // A plain user whose home is a shared folder of root's (a kiosk account,

@@ -232,9 +232,13 @@ class StartupTest : public QObject {
   }
 
   void readOnlyProgramFolderWritesToUserData() {
-    QStandardPaths::setTestModeEnabled(true);
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir(data).removeRecursively();
+    // The data folder is the one the environment names (a folder of the
+    // test's), as the whole run names it.
+    QTemporaryDir dataHome;
+    const QByteArray was = qgetenv("XDG_DATA_HOME");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    const QString data = dataHome.path() + "/Morventa8";
     Boxes boxes;
     {
       auto w = Start("/proc", boxes);  // not writable, not even for root
@@ -245,8 +249,10 @@ class StartupTest : public QObject {
       QVERIFY(boxes.messages[0].contains(data));
       QVERIFY(QFile::exists(data + "/tavrin.ini"));
     }
-    QDir(data).removeRecursively();
-    QStandardPaths::setTestModeEnabled(false);
+    if (wasSet)
+      qputenv("XDG_DATA_HOME", was);
+    else
+      qunsetenv("XDG_DATA_HOME");
   }
 
   void readOnlyInstallKeepsTheUsersFiles() {

@@ -9,16 +9,25 @@
 #include <pwd.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/programfolders.h"
 #include "core/runidentity.h"
+#include "core/startprogram.h"
 #include "core/files_fixture.h"
 #include "core/otheruser_fixture.h"
 
@@ -115,103 +124,189 @@ TEST_F(RunIdentityTest, TheIdentityTakenIsTheUsersWholeAndForGood) {
   }
 }
 
-// The user whose hands a folder is in: the first owner other than root on
-// the way down to it, of a folder or a link or of what a link names.
-TEST_F(RunIdentityTest, AFolderIsInTheHandsOfTheFirstUserOnTheWayToIt) {
+// Who besides root can change what a folder's name leads to, following it
+// as the system does: owners of folders and links on the way, a group or
+// every user where they may write (in a sticky folder only a missing name or
+// their own), and the folder's own contents. The path the walk ends at is
+// the one the system itself resolves (realpath of what exists).
+TEST_F(RunIdentityTest, AFolderIsInTheHandsOfWhoeverMayChangeItAsTheSystemFollowsIt) {
   const fs::path roots = FolderOf("root's", 0, 0);
   const fs::path home = FolderOf("root's/home", testing::kOtherUser, testing::kOtherGroup);
   FolderOf("root's/home/deeper", 0, 0);
   const fs::path unknown = FolderOf("unknown's", kUnknownUser, kUnknownGroup);
+  const fs::path sticky = FolderOf("sticky", 0, 0, 01777);
+  FolderOf("sticky/root's", 0, 0);
+  FolderOf("sticky/nobody's", testing::kOtherUser, testing::kOtherGroup);
+  const fs::path grouped = FolderOf("grouped", 0, testing::kOtherGroup, 02775);  // nobody is in that group
+  const fs::path ownGroup = FolderOf("own group", 0, kUnknownGroup, 02775);       // no one is in that group
   fs::create_directory_symlink(home, roots / "root's link to the home");
   fs::create_directory_symlink(roots, folder / "nobody's link to root's");
   ASSERT_EQ(::lchown((folder / "nobody's link to root's").c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
+  fs::create_directory_symlink(home / "deeper", sticky / "nobody's link");
+  ASSERT_EQ(::lchown((sticky / "nobody's link").c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
+  const std::string real = fs::canonical(folder).string();
+  constexpr uid_t kRefused = 99999;
   const struct {
     fs::path path;
-    std::optional<uid_t> user;
-    gid_t group;
+    uid_t holder;  // kRefused: no single holder
+    std::string physical;  // below the test's folder, as the system resolves it
   } cases[] = {
-      {roots / "missing/Morventa8", std::nullopt, 0},
-      {home / ".local/share/Morventa8", testing::kOtherUser, testing::kOtherGroup},
-      {home / "deeper/Morventa8", testing::kOtherUser, testing::kOtherGroup},
-      {roots / "root's link to the home/.local/share/Morventa8", testing::kOtherUser, testing::kOtherGroup},
-      {folder / "nobody's link to root's/Morventa8", testing::kOtherUser, testing::kOtherGroup},
-      {unknown / "Morventa8", kUnknownUser, kUnknownGroup},
-      {roots / "home/../missing", std::nullopt, 0},
+      {roots / "missing/Morventa8", 0, "/root's/missing/Morventa8"},
+      {home / ".local/share/Morventa8", testing::kOtherUser, "/root's/home/.local/share/Morventa8"},
+      {home / "deeper/Morventa8", testing::kOtherUser, "/root's/home/deeper/Morventa8"},
+      {roots / "root's link to the home/.local/share", testing::kOtherUser, "/root's/home/.local/share"},
+      {folder / "nobody's link to root's/Morventa8", testing::kOtherUser, "/root's/Morventa8"},
+      {unknown / "Morventa8", kUnknownUser, "/unknown's/Morventa8"},
+      {roots / "home/../missing", 0, "/root's/missing"},
+      {sticky, kRefused, "/sticky"},
+      {sticky / ".local/share/Morventa8", kRefused, "/sticky/.local/share/Morventa8"},
+      {sticky / "root's", 0, "/sticky/root's"},
+      {sticky / "nobody's/Morventa8", testing::kOtherUser, "/sticky/nobody's/Morventa8"},
+      {sticky / "nobody's link/..", testing::kOtherUser, "/root's/home"},
+      {grouped / "Morventa8", kRefused, "/grouped/Morventa8"},
+      {ownGroup / "Morventa8", 0, "/own group/Morventa8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    gid_t group = 12;
-    EXPECT_EQ(HandedToUser(c.path.string(), &group), c.user);
-    if (c.user) {
-      EXPECT_EQ(group, c.group);
+    const PathHands hands = HandsOn(c.path.string());
+    std::string why;
+    const std::optional<uid_t> holder = SingleHolder(hands, &why);
+    EXPECT_EQ(holder.value_or(kRefused), c.holder) << why;
+    if (!holder) {
+      EXPECT_NE(why, "");
     }
+    EXPECT_EQ(hands.physical, real + c.physical);
+    // What exists of it is where the system resolves it.
+    fs::path existing = c.path;
+    while (!fs::exists(existing)) existing = existing.parent_path();
+    char resolved[PATH_MAX];
+    ASSERT_NE(::realpath(existing.c_str(), resolved), nullptr);
+    EXPECT_EQ(hands.physical.rfind(resolved, 0), 0u) << resolved;
   }
+  // A relative path is followed from the working folder.
+  const fs::path was = fs::current_path();
+  fs::current_path(home);
+  const PathHands relative = HandsOn("deeper/../.local");
+  fs::current_path(was);
+  EXPECT_EQ(relative.physical, real + "/root's/home/.local");
+  EXPECT_EQ(SingleHolder(relative, nullptr), std::optional<uid_t>(testing::kOtherUser));
 }
 
 // The program's run as root decides from its folders, taking on the
-// identity of their user (asked of the system afterwards), or keeping
-// root's: installed, with a home of nobody's, of root's, or of a user the
-// database does not know; a portable copy of nobody's, whatever the home;
-// root's own portable copy, writable or read-only. Where the display's
-// authority file cannot be read as the user, one line says so.
+// identity of their user (asked of the system afterwards), keeping root's,
+// or not starting: installed, with a home of nobody's, of root's, of a user
+// the database does not know, or a shared sticky home; a portable copy of
+// nobody's, whatever the home; root's own portable copy, writable or
+// read-only (with nobody's home the run uses nobody's folders: nobody's
+// identity); a data home that a group of others may change, a relative one
+// (ignored), one through a user's link and "..". Afterwards the run names
+// its data home as the system resolved it, and no descriptor of root's
+// beyond the standard three is open. Where the display's authority file
+// cannot be read as the user, or the run does not start, one line says so.
 TEST_F(RunIdentityTest, TheProgramsRunTakesTheIdentityOfItsFoldersUser) {
   const fs::path installed = FolderOf("installed", 0, 0);
   Write("installed/install_manifest.txt", "/usr/local/lib/morventa8/morventa8\n");
   const fs::path rootsHome = FolderOf("root's home", 0, 0, 0700);
   const fs::path nobodysHome = FolderOf("nobody's home", testing::kOtherUser, testing::kOtherGroup);
+  FolderOf("nobody's home/share", testing::kOtherUser, testing::kOtherGroup);
+  FolderOf("nobody's home/deeper", testing::kOtherUser, testing::kOtherGroup);
   const fs::path unknownHome = FolderOf("unknown's home", kUnknownUser, kUnknownGroup);
   const fs::path nobodysCopy = FolderOf("nobody's home/morventa8", testing::kOtherUser, testing::kOtherGroup);
   const fs::path rootsCopy = FolderOf("root's copy", 0, 0);
   const fs::path rootsReadOnlyCopy = FolderOf("root's read-only copy", 0, 0, 0555);
+  const fs::path kiosk = FolderOf("kiosk", 0, 0, 01777);
+  const fs::path grouped = FolderOf("grouped", 0, testing::kOtherGroup, 02775);
+  fs::create_directory_symlink(nobodysHome / "deeper", kiosk / "nobody's link");
+  ASSERT_EQ(::lchown((kiosk / "nobody's link").c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
   FolderOf("root only", 0, 0, 0700);
   Write("root only/.Xauthority", "root's cookie");
   ASSERT_EQ(::chmod(Path("root only/.Xauthority").c_str(), 0600), 0);
+  Write("root only/secret", "root's own\n");
+  ASSERT_EQ(::chmod(Path("root only/secret").c_str(), 0600), 0);
+  const std::string real = fs::canonical(folder).string();
+  const std::string nobodysLinkUp = (kiosk / "nobody's link/..").string();
   const struct {
     const char* name;
     fs::path program, home;
+    const char* dataHome;  // XDG_DATA_HOME; nullptr: unset
+    fs::path from;         // the working folder; empty: the test's
     RunIdentity identity;
     uid_t user;
     const char* xauthority;  // nullptr: none named
+    std::string namedDataHome;  // below the test's folder; empty where the run does not start
+    const char* said;           // part of the line said; nullptr: nothing said
   } cases[] = {
-      {"installed, nobody's home", installed, nobodysHome, RunIdentity::Taken, testing::kOtherUser, nullptr},
-      {"installed, root's home", installed, rootsHome, RunIdentity::Own, 0, nullptr},
-      {"installed, unknown user's home", installed, unknownHome, RunIdentity::Taken, kUnknownUser, nullptr},
-      {"nobody's copy, root's home", nobodysCopy, rootsHome, RunIdentity::Taken, testing::kOtherUser, nullptr},
-      {"root's copy, nobody's home", rootsCopy, nobodysHome, RunIdentity::Own, 0, nullptr},
-      {"root's read-only copy, nobody's home", rootsReadOnlyCopy, nobodysHome, RunIdentity::Taken,
-       testing::kOtherUser, nullptr},
-      {"root's authority file", installed, nobodysHome, RunIdentity::Taken, testing::kOtherUser, "root only/.Xauthority"},
+      {"installed, nobody's home", installed, nobodysHome, nullptr, {}, RunIdentity::Taken, testing::kOtherUser,
+       nullptr, "/nobody's home/.local/share", nullptr},
+      {"installed, root's home", installed, rootsHome, nullptr, {}, RunIdentity::Own, 0, nullptr,
+       "/root's home/.local/share", nullptr},
+      {"installed, unknown user's home", installed, unknownHome, nullptr, {}, RunIdentity::Taken, kUnknownUser,
+       nullptr, "/unknown's home/.local/share", nullptr},
+      {"nobody's copy, root's home", nobodysCopy, rootsHome, nullptr, {}, RunIdentity::Taken, testing::kOtherUser,
+       nullptr, "/root's home/.local/share", nullptr},
+      {"root's copy, nobody's home", rootsCopy, nobodysHome, nullptr, {}, RunIdentity::Taken, testing::kOtherUser,
+       nullptr, "/nobody's home/.local/share", nullptr},
+      {"root's copy, root's home", rootsCopy, rootsHome, nullptr, {}, RunIdentity::Own, 0, nullptr,
+       "/root's home/.local/share", nullptr},
+      {"root's read-only copy, nobody's home", rootsReadOnlyCopy, nobodysHome, nullptr, {}, RunIdentity::Taken,
+       testing::kOtherUser, nullptr, "/nobody's home/.local/share", nullptr},
+      {"root's authority file", installed, nobodysHome, nullptr, {}, RunIdentity::Taken, testing::kOtherUser,
+       "root only/.Xauthority", "/nobody's home/.local/share", "cannot be read as nobody"},
+      {"a shared sticky home", installed, kiosk, nullptr, {}, RunIdentity::Failed, 0, nullptr, "",
+       "may be changed by every user"},
+      {"a data home a group of others may change", installed, rootsHome, grouped.c_str(), {}, RunIdentity::Failed, 0,
+       nullptr, "", "may be changed by the members of the group"},
+      {"a relative data home, from nobody's home", installed, rootsHome, "share", nobodysHome, RunIdentity::Own, 0,
+       nullptr, "/root's home/.local/share", nullptr},
+      {"a data home through nobody's link and ..", installed, rootsHome, nobodysLinkUp.c_str(), {},
+       RunIdentity::Taken, testing::kOtherUser, nullptr, "/nobody's home", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string xauthority = c.xauthority ? Path(c.xauthority) : std::string();
+    const std::string secret = Path("root only/secret");
     int said[2];
     ASSERT_EQ(::pipe(said), 0);
     const pid_t child = ::fork();
     if (child == 0) {
       ::close(said[0]);
+      if (::dup2(said[1], STDERR_FILENO) != STDERR_FILENO) ::_exit(6);
+      ::close(said[1]);
+      // Left open by root's shell: gone before the identity is taken.
+      const int roots = ::open(secret.c_str(), O_WRONLY | O_APPEND);
+      if (roots < 3) ::_exit(7);
       ::setenv("HOME", c.home.c_str(), 1);
-      ::unsetenv("XDG_DATA_HOME");
+      if (c.dataHome) ::setenv("XDG_DATA_HOME", c.dataHome, 1);
+      else ::unsetenv("XDG_DATA_HOME");
+      for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) ::unsetenv(name);
+      if (!c.from.empty() && ::chdir(c.from.c_str()) != 0) ::_exit(5);
       ::setenv("DISPLAY", ":97", 1);
       if (c.xauthority) ::setenv("XAUTHORITY", xauthority.c_str(), 1);
       else ::unsetenv("XAUTHORITY");
       std::string message;
       const RunIdentity identity = TakeFilesOwnersIdentity(c.program.string(), &message);
-      if (!message.empty() && ::write(said[1], message.data(), message.size()) < 0) ::_exit(9);
+      if (!message.empty() && ::write(STDERR_FILENO, message.data(), message.size()) < 0) ::_exit(9);
       uid_t r, e, s;
       if (::getresuid(&r, &e, &s) != 0) ::_exit(8);
       if (identity != c.identity) ::_exit(10 + static_cast<int>(identity));
+      if (::fcntl(roots, F_GETFD) != -1 || errno != EBADF) ::_exit(21);
+      const char* named = std::getenv("XDG_DATA_HOME");
+      if (identity != RunIdentity::Failed && (!named || named != real + c.namedDataHome)) {
+        if (named && ::write(STDERR_FILENO, named, std::strlen(named)) < 0) ::_exit(9);
+        ::_exit(22);
+      }
       ::_exit(r == c.user && e == c.user && s == c.user ? 0 : 20);
     }
     ASSERT_GT(child, 0);
     const std::string message = WhatTheChildSaid(said);
-    EXPECT_EQ(testing::ChildEnd(child, 60), "0");
-    if (c.xauthority) {
-      EXPECT_NE(message.find("\"" + xauthority + "\" cannot be read as nobody"), std::string::npos) << message;
+    EXPECT_EQ(testing::ChildEnd(child, 60), "0") << message;
+    if (c.said) {
+      EXPECT_NE(message.find(c.said), std::string::npos) << message;
       EXPECT_EQ(message.find('\n'), std::string::npos) << message;
     } else {
       EXPECT_EQ(message, "");
     }
+    EXPECT_EQ(Read("root only/secret"), "root's own\n");
   }
 }
 
@@ -228,16 +323,18 @@ TEST_F(RunIdentityTest, ARunThatCannotTakeTheIdentityIsToldToStop) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(said[0]);
+    if (::dup2(said[1], STDERR_FILENO) != STDERR_FILENO) ::_exit(6);
+    ::close(said[1]);
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2]{};
     if (::syscall(SYS_capget, &header, data) != 0) ::_exit(7);
     data[0].effective &= ~((1u << CAP_SETUID) | (1u << CAP_SETGID));
     if (::syscall(SYS_capset, &header, data) != 0) ::_exit(8);
     ::setenv("HOME", home.c_str(), 1);
-    ::unsetenv("XDG_DATA_HOME");
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) ::unsetenv(name);
     std::string message;
     const RunIdentity identity = TakeFilesOwnersIdentity(installed.string(), &message);
-    if (::write(said[1], message.data(), message.size()) < 0) ::_exit(9);
+    if (::write(STDERR_FILENO, message.data(), message.size()) < 0) ::_exit(9);
     ::_exit(identity == RunIdentity::Failed && ::geteuid() == 0 ? 0 : 10);
   }
   ASSERT_GT(child, 0);
@@ -246,6 +343,82 @@ TEST_F(RunIdentityTest, ARunThatCannotTakeTheIdentityIsToldToStop) {
   EXPECT_NE(message.find("cannot take on that user's identity"), std::string::npos) << message;
   EXPECT_NE(message.find("nobody"), std::string::npos) << message;
   EXPECT_NE(message.find("it does not start"), std::string::npos) << message;
+}
+
+
+// Root's run with a user's home, started from root's terminal (here root's
+// 0600 file on 0-2 and on a descriptor root's shell left open) and with
+// root's environment, starts a browser: the browser runs as the user, gets
+// nothing of root's to write to, the user's HOME and names, and none of
+// root's variables but those a desktop program needs.
+TEST_F(RunIdentityTest, AProgramTheRunStartsGetsNothingOfRoots) {
+  const fs::path installed = FolderOf("installed", 0, 0);
+  Write("installed/install_manifest.txt", "/usr/local/lib/morventa8/morventa8\n");
+  const fs::path home = FolderOf("nobody's home", testing::kOtherUser, testing::kOtherGroup);
+  const fs::path record = FolderOf("nobody's home/browser", testing::kOtherUser, testing::kOtherGroup);
+  const fs::path bin = FolderOf("bin", 0, 0);
+  Write("bin/xdg-open", "#!/bin/sh\n"
+                        "echo \"leaked by the browser\" >&2\n"
+                        "for fd in 0 1 3 4 5 6 7 8 9; do { echo \"leaked by the browser\" >&$fd; } 2>/dev/null; done\n"
+                        "env > \"" + (record / "env").string() + "\"\n"
+                        "id -u > \"" + (record / "uid").string() + "\"\n"
+                        "echo \"$1\" > \"" + (record / "url").string() + "\"\n"
+                        "touch \"" + (record / "done").string() + "\"\n");
+  ASSERT_EQ(::chmod(Path("bin/xdg-open").c_str(), 0755), 0);
+  FolderOf("root only", 0, 0, 0700);
+  Write("root only/terminal", "root's own\n");
+  const std::string terminal = Path("root only/terminal");
+  ASSERT_EQ(::chmod(terminal.c_str(), 0600), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(terminal.c_str(), &before), 0);
+  const std::string path = bin.string() + ":/usr/bin:/bin";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int roots = ::open(terminal.c_str(), O_WRONLY | O_APPEND);
+    for (int fd = 0; fd < 3; ++fd)
+      if (::dup2(roots, fd) != fd) ::_exit(5);
+    ::setenv("HOME", home.c_str(), 1);
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) ::unsetenv(name);
+    ::setenv("PATH", path.c_str(), 1);
+    ::setenv("DISPLAY", ":97", 1);
+    ::setenv("ROOTS_TOKEN", "root's own token", 1);
+    ::setenv("SUDO_USER", "root", 1);
+    std::vector<std::string> environment;
+    std::string message;
+    if (TakeFilesOwnersIdentity(installed.string(), &message, &environment) != RunIdentity::Taken) ::_exit(10);
+    // A descriptor the run itself holds open when it starts the browser.
+    const int own = ::open((home / "nobody's own").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (own < 3) ::_exit(11);
+    std::string browser;
+    for (const std::string& e : environment)
+      if (e.rfind("PATH=", 0) == 0) browser = FindProgram("xdg-open", e.substr(5));
+    std::string why;
+    ::_exit(!browser.empty() && StartOnItsOwn({browser, "https://example.org/rules"}, environment, "/", &why) ? 0
+                                                                                                               : 12);
+  }
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(testing::ChildEnd(child, 60), "0");
+  // The browser lives on by itself: wait for it to have done its work.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!fs::exists(record / "done") && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(record / "done"));
+  EXPECT_EQ(Read("root only/terminal"), "root's own\n");
+  struct stat after {};
+  ASSERT_EQ(::stat(terminal.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(Read("nobody's home/nobody's own"), "");
+  EXPECT_EQ(Read("nobody's home/browser/uid"), std::to_string(testing::kOtherUser) + "\n");
+  EXPECT_EQ(Read("nobody's home/browser/url"), "https://example.org/rules\n");
+  const std::string env = "\n" + Read("nobody's home/browser/env");
+  const passwd* nobody = ::getpwuid(testing::kOtherUser);
+  ASSERT_NE(nobody, nullptr);
+  for (const std::string& wanted : {"\nHOME=" + std::string(nobody->pw_dir) + "\n",
+                                    "\nUSER=" + std::string(nobody->pw_name) + "\n",
+                                    "\nLOGNAME=" + std::string(nobody->pw_name) + "\n", std::string("\nDISPLAY=:97\n")})
+    EXPECT_NE(env.find(wanted), std::string::npos) << wanted << env;
+  for (const char* unwanted : {"ROOTS_TOKEN", "SUDO_USER", "XDG_DATA_HOME"})
+    EXPECT_EQ(env.find(std::string("\n") + unwanted + "="), std::string::npos) << unwanted << env;
 }
 
 }  // namespace

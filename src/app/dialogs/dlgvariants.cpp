@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QFrame>
@@ -23,6 +22,7 @@
 #include "app/mainwindow/commands.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/objectnames.h"
+#include "app/openlink.h"
 #include "app/plaintext.h"
 
 namespace m8 {
@@ -108,7 +108,7 @@ DlgVariants::DlgVariants(GameState& g, QWidget* parent) : QDialog(parent), g_(g)
   setObjectName(objectnames::kVariantsDialog);
   setWindowTitle(" Variants");
   setModal(true);
-  openLink = [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); };
+  openLink = [](const QString& link) { OpenLink(QUrl(link)); };
   build();
   // On opening: never larger than the screen, centred over the main window.
   KeepOnScreen(this);

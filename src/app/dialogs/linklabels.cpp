@@ -1,14 +1,15 @@
 #include "app/dialogs/linklabels.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "app/openlink.h"
+
 namespace m8 {
 
 LinkOpener DesktopLinkOpener() {
-  return [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  return [](const QUrl& url) { OpenLink(url); };
 }
 
 void SetLinkLook(QLabel* label, bool isLink) {

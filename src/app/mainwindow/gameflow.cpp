@@ -3,7 +3,6 @@
 // position editor's popup menu. The work is done in src/core/game; this file
 // connects the commands and shows what the core leaves.
 #include <QAction>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +15,7 @@
 #include "app/mainwindow/commands.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/objectnames.h"
+#include "app/openlink.h"
 #include "core/game/analyzecommand.h"
 #include "core/game/computermove.h"
 #include "core/game/gameover.h"
@@ -152,7 +152,7 @@ void MainWindow::RulesHelp(bool quick) {
   if (!link.empty()) {
     const QUrl url = QUrl::fromUserInput(QString::fromStdString(link));
     // Without a browser the command would do nothing visible.
-    if (!QDesktopServices::openUrl(url))
+    if (!OpenLink(url))
       host_->message(Icon::Exclamation, "Error",
                      "The rules \"" + link + "\" cannot be shown: no browser could be started for them.");
     return;

@@ -14,7 +14,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryFile>
 #include <QThread>
@@ -40,6 +39,7 @@
 #include "app/plaintext.h"
 #include "app/sessionend.h"
 #include "core/fileio.h"
+#include "core/programfolders.h"
 #include "core/files/gamefile.h"
 #include "core/files/gamelog.h"
 #include "core/files/rating.h"
@@ -323,10 +323,8 @@ void MainWindow::chooseWritableFolder(const QString& exeFolder) {
   // An installed program, a read-only program folder or another user's: the
   // user's own files (and the user's variants) are kept in the user's data
   // folder.
-  QString data = options_.userDataFolder.isEmpty()
-                     ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                     : options_.userDataFolder;
-  if (data.isEmpty()) data = QDir::homePath() + "/.local/share/Morventa8";
+  const QString data =
+      options_.userDataFolder.isEmpty() ? QFile::decodeName(FoldersOfThisRun().Data().c_str()) : options_.userDataFolder;
   const QString shared = "The program folder \"" + exeFolder + "\" " +
                          (installed ? "is shared by the users of this install." : "is read-only or another user's.");
   std::string made;
