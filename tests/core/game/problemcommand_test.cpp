@@ -232,7 +232,7 @@ CountedRun RunCounted(const ProbeCase& c) {
 // A line found is checked deeper at a cost of at most what the search took,
 // on a 32-square and a 64-square board (the nodes are counted in steps of
 // 512). (What a stop anywhere in the search or the check leaves:
-// SearchStops.EveryCommandEndsAtOnceWhereverItIsStopped.)
+// the SearchStops test of every searching command.)
 TEST(ProblemsCommand, TheCheckOfALineFoundCostsNoMoreThanItsSearch) {
   const ProbeCase cases[] = {
       {"American", "", kShot, -1, 6},

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -192,9 +193,12 @@ const SearchCommand kProblems{
     }};
 
 struct StopCase {
+  const char* name;
   const SearchCommand* command;
   const Position* position;
 };
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 // Points spread over each phase of the run without a stop: at its start, a
 // sixteenth, a quarter, half and three quarters in, and at its end; of a run
@@ -221,34 +225,38 @@ std::vector<long> StopPoints(const CountedRun& whole) {
 
 }  // namespace
 
-// Each command stopped at points spread over each of its iterations, rows or
+class SearchStops : public ::testing::TestWithParam<StopCase> {};
+
+// The command stopped at points spread over each of its iterations, rows or
 // moves, and over the check of a line found: it ends within a few pumps of
 // the stop, and what it shows afterwards comes from searches finished before
 // the stop.
-TEST(SearchStops, EveryCommandEndsAtOnceWhereverItIsStopped) {
-  const StopCase cases[] = {
-      {&kAnalyse, &kAmericanStart},       {&kAnalyse, &kArmenianStart},
-      {&kHint, &kAmericanStart},          {&kHint, &kArmenianStart},
-      {&kComputerMove, &kAmericanStart},  {&kComputerMove, &kArmenianStart},
-      {&kComputerGame, &kAmericanStart},  {&kComputerGame, &kArmenianStart},
-      {&kPlyValueTable, &kAmericanStart}, {&kPlyValueTable, &kTurkishShot},  
-      {&kProblems, &kAmericanShot},
-      {&kProblems, &kTurkishShot},
-  };
-  for (const StopCase& c : cases) {
-    SCOPED_TRACE(std::string(c.command->name) + ", " + c.position->name);
-    const CountedRun whole = RunCounted(*c.position, *c.command, 0);
-    ASSERT_GT(whole.total, 0);
-    long worst = 0;
-    for (long at : StopPoints(whole)) {
-      SCOPED_TRACE("stopped at pump " + std::to_string(at) + " of " + std::to_string(whole.total));
-      const CountedRun run = RunCounted(*c.position, *c.command, at);
-      ASSERT_GE(run.phaseAtStop, 0);
-      worst = std::max(worst, run.game->host->pumps - at);
-      EXPECT_LE(run.game->host->pumps - at, kPumpsToStop);
-      if (c.command->check) c.command->check(*run.game->g, *whole.game->g, run.phaseAtStop);
-    }
-    std::printf("%s, %s: %ld pumps, at most %ld after a stop\n", c.command->name, c.position->name, whole.total,
-                worst);
+TEST_P(SearchStops, TheCommandEndsAtOnceWhereverItIsStopped) {
+  const StopCase& c = GetParam();
+  const CountedRun whole = RunCounted(*c.position, *c.command, 0);
+  ASSERT_GT(whole.total, 0);
+  for (long at : StopPoints(whole)) {
+    SCOPED_TRACE("stopped at pump " + std::to_string(at) + " of " + std::to_string(whole.total));
+    const CountedRun run = RunCounted(*c.position, *c.command, at);
+    ASSERT_GE(run.phaseAtStop, 0);
+    EXPECT_LE(run.game->host->pumps - at, kPumpsToStop);
+    if (c.command->check) c.command->check(*run.game->g, *whole.game->g, run.phaseAtStop);
   }
 }
+
+// Every command that searches, on 32 and on 64 squares.
+INSTANTIATE_TEST_SUITE_P(
+    EveryCommand, SearchStops,
+    ::testing::Values(StopCase{"AnalyseAmerican", &kAnalyse, &kAmericanStart},
+                      StopCase{"AnalyseArmenian", &kAnalyse, &kArmenianStart},
+                      StopCase{"HintAmerican", &kHint, &kAmericanStart},
+                      StopCase{"HintArmenian", &kHint, &kArmenianStart},
+                      StopCase{"ComputerMoveAmerican", &kComputerMove, &kAmericanStart},
+                      StopCase{"ComputerMoveArmenian", &kComputerMove, &kArmenianStart},
+                      StopCase{"ComputerGameAmerican", &kComputerGame, &kAmericanStart},
+                      StopCase{"ComputerGameArmenian", &kComputerGame, &kArmenianStart},
+                      StopCase{"PlyValueTableAmerican", &kPlyValueTable, &kAmericanStart},
+                      StopCase{"PlyValueTableTurkish", &kPlyValueTable, &kTurkishShot},
+                      StopCase{"ProblemsAmerican", &kProblems, &kAmericanShot},
+                      StopCase{"ProblemsTurkish", &kProblems, &kTurkishShot}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
