@@ -1,6 +1,7 @@
 // The searches a window starts, and the window's close: the ply value table
 // and the Problems/Combinations search stop when their window closes and give
-// the commands back; the progress bars are empty once nothing runs.
+// the commands back, the table at once however it is stopped; the progress
+// bars are empty once nothing runs.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -148,6 +149,77 @@ class SearchWindowsTest : public QObject {
     QVERIFY(pv->isVisible());
     QCOMPARE(pv->outputLabel()->text(), QStringLiteral("Done!"));
     QCOMPARE(g.PlyValue.PlyValueRows, 7);
+  }
+
+  // Every way the table is stopped while it searches deep within a row (its
+  // Cancel, the main window's Cancel, the table's close, Exit, the main
+  // window's close, the session's end or a signal) ends the run within a few
+  // hundred nodes: the row's search is not finished first. The rows finished
+  // before stay; the last three then end the program, the session's end
+  // without a question.
+  void everyStopEndsTheTableWithinItsRow_data() {
+    QTest::addColumn<QString>("stop");
+    for (const char* stop :
+         {"table's Cancel", "main window's Cancel", "table's close", "Exit", "main window's close", "session end"})
+      QTest::newRow(stop) << QString(stop);
+  }
+
+  void everyStopEndsTheTableWithinItsRow() {
+    QFETCH(QString, stop);
+    QTemporaryDir dir;
+    Boxes boxes;
+    auto w = Start(dir.path(), boxes);
+    GameState& g = w->state();
+    g.Opt.PlyValueDepth = 16;  // a row of the opening takes millions of nodes
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), wait_test::kWaitMs));
+    // Deep within the first row: its searches are long by then.
+    constexpr uint64_t kDeep = 300000;
+    constexpr uint64_t kNodesAfterStop = 1000;
+    uint64_t nodesAtStop = 0;
+    bool stillRunning = false;
+    std::unique_ptr<WhenReady> guard;
+    WhenReady act(
+        [&] {
+          FrmPV* pv = PlyValueWindow(*w);
+          return pv && pv->isVisible() && g.Flow.Busy == 1 && g.Search.Nodes >= kDeep;
+        },
+        [&] {
+          nodesAtStop = g.Search.Nodes;
+          FrmPV* pv = PlyValueWindow(*w);
+          if (stop == "table's Cancel")
+            pv->cancelButton()->click();
+          else if (stop == "main window's Cancel")
+            w->commands()->entry("mnu_Play_Cancel")->trigger();
+          else if (stop == "table's close")
+            QVERIFY(pv->close());
+          else if (stop == "Exit")
+            w->onExitRequested();
+          else if (stop == "main window's close")
+            w->close();
+          else
+            w->endSession();
+          guard = CancelIfStillRunning(*w, stillRunning);
+        },
+        kStartLimitMs, [&] { w->commands()->entry("mnu_Play_Cancel")->trigger(); });
+    const uint64_t nodesBefore = g.Search.Nodes;
+    w->commands()->entry("plyvaluetable")->trigger();
+    QVERIFY(act.acted());
+    QVERIFY(!stillRunning);
+    QVERIFY(nodesAtStop - nodesBefore >= kDeep);
+    QVERIFY2(g.Search.Nodes - nodesAtStop <= kNodesAfterStop,
+             qPrintable(QString("%1 nodes after the stop").arg(g.Search.Nodes - nodesAtStop)));
+    QCOMPARE(g.PlyValue.PlyValueRows, 0);
+    QCOMPARE(PlyValueWindow(*w)->outputLabel()->text(), QStringLiteral("Stopped: 0 of 7 moves searched."));
+    QCOMPARE(g.Flow.Busy, 0);
+    if (stop == "Exit" || stop == "main window's close" || stop == "session end") {
+      QCOMPARE(boxes.questions, stop == "session end" ? 0 : 1);
+      WAIT_VERIFY(!w->isVisible());
+      QVERIFY(QFile::exists(dir.path() + "/tavrin.ini"));
+    } else {
+      VerifyCommandsBack(*w);
+      QVERIFY(w->isVisible());
+    }
   }
 
   // Problems/Combinations searches the position in hand: the window shows at

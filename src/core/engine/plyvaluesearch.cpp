@@ -55,6 +55,9 @@ void PlyValueSearchOne(PositionState& g, int row) {
 
   int lastScore = 0, best = 0, stored = 0;
   std::string scoreLine, mainLine;
+  // The row's searches end as a whole at a stop, whatever their depth: the
+  // quick nodes return at once, and the probe a stop cut short is dropped.
+  StopEndsWholeRun wholeRun(g);
   RootLoop loop;
   loop.iterations = plies;
   loop.restoreWindowAfterFalseBetter = false;
@@ -62,14 +65,12 @@ void PlyValueSearchOne(PositionState& g, int row) {
   loop.probe = [&](const RootProbe& p) {
     const std::optional<int> s = ProbeRootMoveQuick(g, p.index, rootPly, true, p.depth - 1);
     if (!s) return 0;
-    lastScore = *s;
     g.Eval.DrawnPosition = 0;
-    return lastScore;
+    // The score of a probe a stop cut short is no score: not kept for the mark.
+    if (g.P.SearchAborted == 0) lastScore = *s;
+    return *s;
   };
-  // A stop cuts a probe short only while alpha lies within +-30000: with the
-  // open window of the first move, or beside a won or lost score, the move is
-  // finished first.
-  loop.cutShort = [&g](int alpha) { return g.P.SearchAborted != 0 && std::abs(alpha) < 30001; };
+  loop.cutShort = [&g](int) { return g.P.SearchAborted != 0; };
   loop.newBest = [&](int, int, int s, bool) {
     best = s;
     g.Search.PlyValueOutputText =

@@ -12,7 +12,9 @@ namespace m8 {
 
 // The search of the position after the move of `row` (the opponent to move):
 // fills PlyValues[row][1..], PlyValueDiff, PlyValueTime, PlyValueLines and
-// PlyValueMarks of the row.
+// PlyValueMarks of the row. A stop ends its searches at once, at whatever
+// depth (StopEndsWholeRun); the depth it cut short is not stored, and the
+// score of a search it cut short counts for nothing.
 void PlyValueSearchOne(PositionState& g, int row);
 
 // The table as the window prints it: a header, a rule of 120 "-", one line

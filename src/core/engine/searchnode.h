@@ -103,7 +103,8 @@ class SearchScope {
 };
 
 // Brackets a run of searches that one stop ends as a whole, such as the
-// search of a position for a combination and the check of its line: a stop
+// search of a position for a combination and the check of its line, or the
+// searches of a row of the ply value table: a stop
 // request pending between two of them is kept for the next, and once the
 // search is aborted every node returns at once, the quick ones too (outside
 // such a run a quick search runs on to its end after a stop, and only the

@@ -185,9 +185,8 @@ TEST(ProblemsCommand, SaysWhenItFoundNoneOrWasStopped) {
 
 namespace {
 
-// A position of a variant searched by the command, and what its whole run
-// reports.
-struct StopCase {
+// A position of a variant searched by the command.
+struct ProbeCase {
   const char* name;
   const char* variant;  // "" for the built-in American Checkers
   std::string digits;
@@ -196,17 +195,15 @@ struct StopCase {
 };
 
 // One run of the command on the case, the pumps of the host counted (one at
-// every node), with a stop request at pump `stopAt` (0: none).
+// every node).
 struct CountedRun {
-  std::vector<long> depthEnds;  // the last pump of each depth completed, index 0 for depth 1
-  long checkFrom = 0;           // the first pump of the check of the line found (0: none)
+  long checkFrom = 0;  // the first pump of the check of the line found (0: none)
   long total = 0;
   std::string summary;
   std::string text;  // what was added to the problem text
-  int moves = 0;
 };
 
-CountedRun RunCounted(const StopCase& c, long stopAt) {
+CountedRun RunCounted(const ProbeCase& c) {
   FlowGame f(*c.variant ? M8_BIN_DIR : M8_BIN_DIR "/no-such-folder");
   GameState& g = *f.g;
   if (*c.variant) {
@@ -217,21 +214,12 @@ CountedRun RunCounted(const StopCase& c, long stopAt) {
   g.Opt.PlyValueDepth = c.depth;
   g.Driver.ProblemText = "kept\r\n";
   CountedRun run;
-  run.moves = static_cast<int>(RootMoves(g).size());
   f.host->onPump = [&](long n) {
-    // The progress counts the root moves done: a depth ended at the pump
-    // before the one that sees its last move counted.
-    while (run.moves > 0 && g.Driver.ProgressValue >= (static_cast<int>(run.depthEnds.size()) + 1) * run.moves)
-      run.depthEnds.push_back(n - 1);
     if (run.checkFrom == 0 && g.Driver.ProblemSummary.find("checking the line found deeper") != std::string::npos)
       run.checkFrom = n;
-    if (n == stopAt) g.P.StopRequest = 1;  // Cancel, the window's close or Exit
   };
   SearchProblemsCommand(g);
   run.total = f.host->pumps;
-  // The last depth of a run that goes on to no check ends with the run.
-  if (stopAt == 0 && run.checkFrom == 0 && static_cast<int>(run.depthEnds.size()) < c.depth)
-    run.depthEnds.push_back(run.total);
   run.summary = g.Driver.ProblemSummary;
   run.text = g.Driver.ProblemText.substr(std::min<size_t>(6, g.Driver.ProblemText.size()));
   EXPECT_EQ(g.Flow.Busy, 0);
@@ -239,57 +227,26 @@ CountedRun RunCounted(const StopCase& c, long stopAt) {
   return run;
 }
 
-// The pumps a stop may take to end the command: each level of the line being
-// searched finishes its loop with children that return at once.
-constexpr long kPumpsToStop = 400;
-
 }  // namespace
 
-// A stop set at many points of the run, spread over each depth and over the
-// check of the line found, on a 32-square and a 64-square board: the
-// command ends within a few pumps, says after which depth it stopped and
-// reports nothing. The check of the line costs no more pumps than the
-// search before it.
-TEST(ProblemsCommand, AStopAtAnyPointEndsTheRunAtOnce) {
-  const StopCase cases[] = {
+// A line found is checked deeper at a cost of at most what the search took,
+// on a 32-square and a 64-square board (the nodes are counted in steps of
+// 512). (What a stop anywhere in the search or the check leaves:
+// the SearchStops test of every searching command.)
+TEST(ProblemsCommand, TheCheckOfALineFoundCostsNoMoreThanItsSearch) {
+  const ProbeCase cases[] = {
       {"American", "", kShot, -1, 6},
       // Black to move on a 64-square board, its kings flying: checked over
       // the whole window of scores, its line cost six times its search.
       {"Turkish", "Turkish Checkers", "0000040010000000000000100000000000000220220202022222220200000000", -1, 5},
   };
-  for (const StopCase& c : cases) {
+  for (const ProbeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const CountedRun whole = RunCounted(c, 0);
-    ASSERT_EQ(static_cast<int>(whole.depthEnds.size()), c.depth) << whole.summary;
-    ASSERT_NE(whole.checkFrom, 0) << whole.summary;
-    ASSERT_NE(whole.summary.find("a combination found"), std::string::npos) << whole.summary;
-    // The check may cost what the search did, no more (the nodes are
-    // counted in steps of 512).
-    EXPECT_LE(whole.total - whole.checkFrom, whole.checkFrom + 512);
-
-    // Points within each depth, then within the check.
-    std::vector<std::pair<long, int>> stops;  // (pump, depths completed before it)
-    long from = 0;
-    for (int d = 0; d < c.depth; ++d) {
-      const long to = whole.depthEnds[static_cast<size_t>(d)];
-      for (int k = 1; k <= 4; ++k) stops.push_back({from + 1 + (to - from - 1) * k / 4, d});
-      from = to;
-    }
-    for (int k = 1; k <= 6; ++k) stops.push_back({whole.checkFrom + (whole.total - whole.checkFrom) * k / 7, c.depth});
-    for (const auto& [at, completed] : stops) {
-      const CountedRun run = RunCounted(c, at);
-      SCOPED_TRACE("stopped at pump " + std::to_string(at) + " of " + std::to_string(whole.total));
-      EXPECT_LE(run.total - at, kPumpsToStop);
-      EXPECT_EQ(run.text, "");
-      const std::string said = ": no combination found. Stopped after depth " + std::to_string(completed) + " of " +
-                               std::to_string(c.depth) + " (";
-      EXPECT_NE(run.summary.find(said), std::string::npos) << run.summary;
-      if (completed == c.depth) {
-        EXPECT_NE(run.summary.find("; the line it found was not checked deeper, so it is not reported."),
-                  std::string::npos)
-            << run.summary;
-      }
-    }
+    const CountedRun run = RunCounted(c);
+    ASSERT_NE(run.checkFrom, 0) << run.summary;
+    EXPECT_NE(run.summary.find("a combination found"), std::string::npos) << run.summary;
+    EXPECT_NE(run.text, "");
+    EXPECT_LE(run.total - run.checkFrom, run.checkFrom + 512);
   }
 }
 
@@ -297,8 +254,8 @@ TEST(ProblemsCommand, AStopAtAnyPointEndsTheRunAtOnce) {
 // more nodes to check deeper than the whole search took. The check stops
 // there, the line is not reported and the window says why.
 TEST(ProblemsCommand, ALineTooCostlyToCheckIsNotReportedAndTheWindowSaysWhy) {
-  const StopCase c{"American", "", "1010101000000001100000000100000000100020000001022000200002020202", -1, 5};
-  const CountedRun run = RunCounted(c, 0);
+  const ProbeCase c{"American", "", "1010101000000001100000000100000000100020000001022000200002020202", -1, 5};
+  const CountedRun run = RunCounted(c);
   ASSERT_NE(run.checkFrom, 0) << run.summary;
   EXPECT_LE(run.total - run.checkFrom, run.checkFrom + 512);
   EXPECT_EQ(run.text, "");

@@ -15,6 +15,7 @@
 #include "core/engine/problemprobe.h"
 #include "core/engine/plyvaluesearch.h"
 #include "core/game/hint.h"
+#include "core/game/plyvaluecommand.h"
 #include "core/game/toolsetup.h"
 #include "core/numtext.h"
 #include "core/rules/drawrules.h"
@@ -43,7 +44,7 @@ class StopHost : public Host {
   }
 };
 
-enum class Caller { Hint, ProblemProbe, PlyValue };
+enum class Caller { Hint, ProblemProbe, PlyValue, PlyValueTable };
 
 struct Position {
   const char* variant;
@@ -121,6 +122,20 @@ std::string RunQuick(Caller caller, const Position& p, long stopAt = -1) {
       for (int d = 1; d <= p.plies; ++d) out += std::to_string(pv.PlyValues[0][d]) + ",";
       out += " diff=" + SignedText(pv.PlyValueDiff[0]) + " mark=" + SignedText(pv.PlyValueMarks[0]) +
              " line=" + pv.PlyValueLines[0] + " out=" + g->Search.PlyValueOutputText + " ";
+      break;
+    }
+    case Caller::PlyValueTable: {
+      // Every row in the order searched: its move, values, difference and
+      // mark (not its seconds).
+      g->Opt.PlyValueDepth = p.plies;
+      BuildPlyValueTable(*g);
+      const PlyValueState& pv = g->PlyValue;
+      for (size_t r = 0; r < pv.PlyValuesSaved.size(); ++r) {
+        out += pv.PlyValueMovesSaved[r] + "=";
+        for (int d = 1; d <= p.plies; ++d) out += std::to_string(pv.PlyValuesSaved[r][d]) + ",";
+        out += SignedText(pv.PlyValueDiffSaved[r]) + (pv.PlyValueMarksSaved[r] != 0 ? " x " : " ");
+      }
+      out += g->Search.PlyValueOutputText + " ";
       break;
     }
   }
@@ -231,17 +246,46 @@ const StopCase kStops[] = {
     {Caller::ProblemProbe, &kPoolStart, 1000,
      "best=9-14 problem= out=no calculation nodes=1010 aborted"},
     {Caller::PlyValue, &kAmericanMiddle, 1,
-     "values=0,0,0,0, diff= 0 mark= 1 line= 9x18  out=Score: 0   iniScore: 0   Depth: 4 9x18  nodes=1 aborted"},
+     "values=0,0,0,0, diff= 0 mark= 0 line= out= nodes=1 aborted"},
     {Caller::PlyValue, &kAmericanMiddle, 30,
      "values=169,0,0,0, diff= 0 mark= 1 line= 9x18  out=Score: 169   iniScore: 0   Depth: 4 9x18  nodes=31 aborted"},
     {Caller::PlyValue, &kAmericanMiddle, 300,
-     "values=169,147,169,0, diff= 22 mark= 0 line= 9x18 23x14 10x17 21x14 6-10 22-17  out=Score: 169   iniScore: 0   Depth: 4 9x18 23x14 10x17 21x14 6-10 22-17  nodes=336 aborted"},
+     "values=169,147,169,0, diff= 22 mark= 0 line= 9x18 23x14 10x17 21x14 6-10 22-17  out=Score: 169   iniScore: 0   Depth: 4 9x18 23x14 10x17 21x14 6-10 22-17  nodes=306 aborted"},
     {Caller::PlyValue, &kAmericanLastCapture, 2,
-     "values=0,0,0, diff= 0 mark= 1 line= 22x15  out=Score: 0   iniScore: 0   Depth: 3 22x15  nodes=2 aborted"},
+     "values=0,0,0, diff= 0 mark= 1 line= out= nodes=2 aborted"},
     {Caller::PlyValue, &kPoolStart, 700,
-     "values=6,0,10,0, diff= 10 mark= 0 line= 9-14 24-19 5-9 28-24  out=Score: 0   iniScore: 0   Depth: 4 9-14 24-19 5-9 28-24  nodes=776 aborted"},
+     "values=6,0,10,0, diff= 10 mark= 0 line= 9-14 24-19 5-9 28-24  out=Score: 0   iniScore: 0   Depth: 4 9-14 24-19 5-9 28-24  nodes=704 aborted"},
     {Caller::PlyValue, &kTurkishStart, 60,
      "values=-15,-15,0, diff= 0 mark= 0 line= h3-h4 a6-a5  out=Score: 0   iniScore: 0   Depth: 3 h3-h4 a6-a5  nodes=64 aborted"},
+};
+// Deeper tables, on 32 and 64 squares.
+const Position kAmericanMiddleDeep{"American Checkers", "1010101001010101101010000000000000100020020202022020202002020202", -1, 7};
+const Position kArmenianStart{"Armenian Checkers", "", 1, 5};
+
+struct TableCase {
+  const Position* position;
+  const char* table;
+};
+
+const TableCase kTables[] = {
+    {&kAmericanMiddle,
+     "9x18=-169,-147,-169,-185,-38 x 10x17=-161,-147,-143,-147, 0 x Done! nodes=1041"},
+    {&kAmericanMiddleDeep,
+     "9x18=-169,-147,-169,-185,-181,-157,-157,-10 10x17=-161,-147,-143,-147,-159,-157,-157,-10 Done! nodes=26871"},
+    {&kArmenianStart,
+     "a3-a4=53,53,32,51,34,-19 a3-b4=34,34,15,34,32,-2 b3-a4=106,106,32,51,34,-72 b3-b4=87,87,15,34,32,-55 b3-c4=92,92,19,38,14,-78 c3-b4=72,72,35,54,34,-38 c3-c4=77,77,43,62,38,-39 c3-d4=102,102,70,89,62,-40 d3-c4=62,62,27,46,31,-31 d3-d4=87,87,55,74,46,-41 d3-e4=92,92,62,81,76,-16 e3-d4=72,72,27,46,31,-41 e3-e4=77,77,47,66,34,-43 e3-f4=62,62,34,53,32,-30 f3-e4=62,62,31,50,48,-14 f3-f4=47,47,19,38,2,-45 f3-g4=52,52,26,45,7,-45 g3-f4=32,32,-19,0,2,-30 g3-g4=37,37,0,19,1,-36 g3-h4=52,52,15,34,14,-38 h3-g4=0,0,-19,0,-25,-25 h3-h4=15,15,0,19,-18,-33 Done! nodes=581825"},
+    {&kRussianMiddle,
+     "15-19=26,32,14,24,-8 10-14=268,272,278,278, 6 x 11-16=451,461,447,445,-16 x 12-16=-18,-20,-34,-34,-14 x 5-9=-22,101,103,75,-26 6-9=8,28,22,50, 22 Done! nodes=5525"},
+    {&kTurkishMiddle,
+     "c1-b1=40,40,-51,-91 c1-c2=6,6,-85,-91 c1-d1=24,24,-67,-91 e1-d1=18,18,-73,-91 e1-e2=62,62,-29,-91 e1-f1=46,46,-45,-91 g1-f1=57,57,-34,-91 g1-g2=90,90,-1,-91 g1-h1=35,35,-56,-91 b2-a2=62,62,-29,-91 b2-b3=-20,-20,-103,-83 b2-c2=6,6,-77,-83 d2-c2=0,0,-91,-91 d2-d3=26,26,-65,-91 d2-e2=58,58,-33,-91 h2-g2=50,50,-41,-91 h2-h3=60,60,-31,-91 a3-a4=6,6,-85,-91 a3-b3=-22,-22,-105,-83 c3-b3=-12,-12,-75,-63 c3-c4=-22,-22,-85,-63 c3-d3=36,36,-27,-63 g3-f3=68,68,-23,-91 g3-g4=58,58,-33,-91 g3-h3=62,62,-29,-91 b4-a4=50,50,-19,-69 b4-b5=68,68,-1,-69 b4-c4=12,12,-57,-69 d4-c4=-14,-14,-105,-91 d4-d5=123,123,32,-91 x d4-e4=117,117,26,-91 x Done! nodes=29011"},
+    {&kGothicMiddle,
+     "c1-c2=18,18,-41,-59 c1-b1=52,52,-13,-65 c1-d1=36,36,-29,-65 e1-e2=56,56,-9,-65 e1-f2=63,63,-2,-65 e1-d1=12,12,-47,-59 e1-f1=40,40,-25,-65 g1-f2=87,87,28,-59 g1-g2=84,84,25,-59 g1-f1=51,51,-10,-61 g1-h1=-1,-1,-48,-47 b2-b3=14,14,-71,-85 b2-a2=86,86,27,-59 b2-c2=40,40,-16,-56 d2-d3=52,52,-15,-67 d2-e3=87,87,53,-34 x d2-c2=26,26,-10,-36 d2-e2=84,84,19,-65 h2-h3=56,56,-3,-59 h2-g2=46,46,-13,-59 a3-a4=36,36,61, 25 a3-b3=8,8,7,-1 c3-c4=338,338,277,-61 x c3-b3=316,316,255,-61 x c3-d3=370,370,309,-61 x g3-f4=-10,-10,31, 41 g3-g4=48,48,-1,-49 g3-h4=49,49,-10,-59 g3-f3=58,58,-1,-59 g3-h3=52,52,-7,-59 b4-a5=93,93,43,-50 b4-b5=92,92,58,-34 b4-c5=4,4,45, 41 b4-a4=74,74,24,-50 b4-c4=36,36,-25,-61 d4-c5=23,23,-27,-50 d4-d5=131,131,93,-38 x d4-c4=-16,-16,-76,-60 d4-e4=22,22,63, 41 Done! nodes=55151"},
+    {&kAntiStart,
+     "9-14=36,163,129,135,-28 x 9-13=0,22,-2,42, 20 10-15=32,4,-6,70, 66 10-14=26,117,100,111,-6 x 11-16=8,-22,0,32, 54 11-15=22,-8,32,32, 40 12-16=26,-16,6,6, 22 Done! nodes=10844"},
+    {&kKingsShuffled,
+     "11-16=16,0,35, 35 11-15=0,0,41, 41 11-7=-18,-22,25, 47 11-8=-35,5,35, 30 3-8=-5,7,51, 44 3-7=6,-2,35, 37 4-8=-17,-22,25, 47 Done! nodes=1440"},
+    {&kThaiStart,
+     "25-21=42,24,26,30, 6 25-22=24,6,8,10, 4 26-22=14,10,12,8,-2 26-23=20,20,22,8,-12 27-23=10,12,6,-2,-14 27-24=16,14,16,14, 0 28-24=0,-2,0,-2, 0 Done! nodes=8119"},
 };
 // clang-format on
 
@@ -253,6 +297,15 @@ TEST(QuickSearchSignature, HintProblemProbeAndPlyValuesOfFixedPositions) {
     EXPECT_EQ(RunQuick(Caller::Hint, *c.position), c.hint);
     EXPECT_EQ(RunQuick(Caller::ProblemProbe, *c.position), c.problemProbe);
     EXPECT_EQ(RunQuick(Caller::PlyValue, *c.position), c.plyValue);
+  }
+}
+
+// The whole table of each position: every row's values, difference and
+// mark, and the nodes of the run.
+TEST(QuickSearchSignature, PlyValueTablesOfFixedPositions) {
+  for (const TableCase& c : kTables) {
+    SCOPED_TRACE(Name(*c.position));
+    EXPECT_EQ(RunQuick(Caller::PlyValueTable, *c.position), c.table);
   }
 }
 
