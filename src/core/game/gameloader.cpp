@@ -808,7 +808,7 @@ void SetPlayerNames(GameState& g, const LoadPlan& p, int mode) {
     // side that moves first.
     const std::string black = p.tags.Black.empty() ? "Player" : p.tags.Black;
     const std::string white = p.tags.White.empty() ? "Player" : p.tags.White;
-    const bool blackFirst = g.Rules.BlackStarts == 1;
+    const bool blackFirst = FirstMoverColour(g) == -1;
     f.PlayerName1 = blackFirst ? black : white;
     f.PlayerName2 = blackFirst ? white : black;
   }
