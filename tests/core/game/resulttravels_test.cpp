@@ -538,6 +538,10 @@ TEST_F(ResultTravelsTest, EveryFileReadIsTheSameGameWhenSavedAndReadAgain) {
   const std::vector<std::pair<const char*, std::string>> files = {
       {"American GameType naming White, the usual start with Black to move",
        "[GameType \"21,W,8,8,N1,0\"]\r\n[SetUp \"1\"]\r\n[FEN \"B:" + usualStart + "\"]\r\n\r\n1. 11-15 22-18 1-0\r\n"},
+      // As an earlier version saved the first of these: the colour field
+      // gave the result's colour, and no FEN was written.
+      {"American GameType naming White, Black's moves from the start",
+       "[GameType \"21,W,8,8,N1,0\"]\r\n\r\n1. 11-15 22-18 1-0\r\n"},
       {"FirstNumberColour W, from the start", "[FirstNumberColour \"W\"]\r\n\r\n1. 11-15 22-18 1-0\r\n"},
       {"American GameType without colour, White to move", "[GameType \"21\"]\r\n[FEN \"W:W22:B18\"]\r\n\r\n1. 22x15 0-1\r\n"},
       {"American full GameType, Black to move", "[GameType \"21,B,8,8,N1,0\"]\r\n[FEN \"B:W22,31:B9\"]\r\n\r\n1. 9-13 *\r\n"},
