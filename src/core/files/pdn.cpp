@@ -44,25 +44,25 @@ struct GameType {
   // as most published rules give it (PDN 3.0 lists Black): files written here
   // name the colour in the tag, so that a reader following either agrees.
   char starts;
-  // The notation field of the full form ("N1", "A0") and its invert flag.
-  const char* notation;
+  // The invert flag of the full form: 1 where the bottom left corner is no
+  // square of play.
   char invert;
 };
 constexpr GameType kGameTypes[] = {
-    {20, "International Checkers", "", "10x10", 'W', "N2", '0'},
-    {21, "American Checkers", "American Checkers", "8x8", 'B', "N1", '0'},
-    {22, "Italian Checkers", "Italian Checkers", "8x8", 'W', "N2", '1'},
-    {23, "American Pool Checkers", "Pool Checkers", "8x8", 'B', "N1", '0'},
-    {24, "Spanish Checkers", "Spanish Checkers", "8x8", 'W', "N1", '1'},
-    {25, "Russian Checkers", "Russian Checkers", "8x8", 'W', "A0", '0'},
-    {26, "Brazilian Checkers", "German Checkers", "8x8", 'W', "A0", '0'},
-    {27, "Canadian Checkers", "", "12x12", 'W', "N2", '0'},
-    {28, "Portuguese Checkers", "Portuguese Checkers", "8x8", 'W', "N1", '1'},
-    {29, "Czech Checkers", "Czech Checkers", "8x8", 'W', "A0", '0'},
-    {30, "Turkish Checkers", "Turkish Checkers", "8x8", 'W', "A0", '0'},
-    {31, "Thai Checkers", "Thai Checkers", "8x8", 'W', "N2", '0'},
-    {40, "Frisian Checkers", "", "10x10", 'W', "N2", '0'},
-    {41, "Spantsiretti Checkers", "", "10x8", 'W', "A0", '0'},
+    {20, "International Checkers", "", "10x10", 'W', '0'},
+    {21, "American Checkers", "American Checkers", "8x8", 'B', '0'},
+    {22, "Italian Checkers", "Italian Checkers", "8x8", 'W', '1'},
+    {23, "American Pool Checkers", "Pool Checkers", "8x8", 'B', '0'},
+    {24, "Spanish Checkers", "Spanish Checkers", "8x8", 'W', '1'},
+    {25, "Russian Checkers", "Russian Checkers", "8x8", 'W', '0'},
+    {26, "Brazilian Checkers", "German Checkers", "8x8", 'W', '0'},
+    {27, "Canadian Checkers", "", "12x12", 'W', '0'},
+    {28, "Portuguese Checkers", "Portuguese Checkers", "8x8", 'W', '1'},
+    {29, "Czech Checkers", "Czech Checkers", "8x8", 'W', '0'},
+    {30, "Turkish Checkers", "Turkish Checkers", "8x8", 'W', '0'},
+    {31, "Thai Checkers", "Thai Checkers", "8x8", 'W', '0'},
+    {40, "Frisian Checkers", "", "10x10", 'W', '0'},
+    {41, "Spantsiretti Checkers", "", "10x8", 'W', '0'},
 };
 
 const GameType* FindGameType(int number) {
@@ -84,19 +84,24 @@ std::vector<std::string> GameTypeFields(std::string_view gameType) {
   return fields;
 }
 
-// The notation field a game type goes out with: "A0" for algebraic squares,
-// else the type's own numbering where it numbers its squares ("N1" where it
-// names them by letter).
-std::string NotationField(const GameType& t, bool algebraic) {
-  if (algebraic) return "A0";
-  return t.notation[0] == 'N' ? t.notation : "N1";
+// The notation field of the full form for the squares as this program names
+// them: "N" for numbers, "A" for letters, then the corner that holds square 1
+// (a1), the board seen from the side of the colour that starts (`starts`),
+// counted as PDN 3.0 counts them: 0 bottom left, 1 bottom right, 2 top left,
+// 3 top right. Seen from White's side, square 1 stands in the top left corner
+// and a1 in the bottom left; from Black's side they stand bottom right and top
+// right.
+std::string NotationField(bool algebraic, int starts) {
+  if (algebraic) return starts == 1 ? "A0" : "A3";
+  return starts == 1 ? "N2" : "N1";
 }
 
-// The colour that starts a game of the game type a file names; a file that
-// names none is read as American Checkers, where Black starts.
-char UsualFirstColour(int gameType) {
+// The colour that starts a game of the game type a file names (+1 White, -1
+// Black); a file that names none is read as American Checkers, where Black
+// starts.
+int UsualFirstColour(int gameType) {
   const GameType* t = FindGameType(gameType);
-  return t ? t->starts : 'B';
+  return t && t->starts == 'W' ? 1 : -1;
 }
 
 // Fields of the rules tag after the set-up string: the three before the
@@ -719,8 +724,8 @@ int PdnUsualFirstColour(std::string_view gameType) {
 }
 
 int PdnRecordedFirstColour(const PdnTags& tags) {
-  const int typeColour = PdnGameTypeColour(tags.GameType);
-  return typeColour != 0 ? typeColour : ColourOfLetter(tags.FirstNumberColour);
+  const int tagColour = ColourOfLetter(tags.FirstNumberColour);
+  return tagColour != 0 ? tagColour : PdnGameTypeColour(tags.GameType);
 }
 
 int PdnGameTypeNumber(std::string_view variant) {
@@ -863,7 +868,7 @@ std::string PdnGameText(GameState& g, std::string_view today) {
   // the side that moves first. A side whose every move the computer made is
   // the computer's, whatever the board shows now (a game the computer played
   // against itself shows the user again once that mode ends).
-  const bool blackFirst = g.Rules.BlackStarts == 1;
+  const bool blackFirst = FirstMoverColour(g) == -1;
   const std::string first = ComputerMadeEveryMove(g, 0) ? std::string(kComputerPlayerName) : g.Flow.PlayerName1;
   const std::string second = ComputerMadeEveryMove(g, 1) ? std::string(kComputerPlayerName) : g.Flow.PlayerName2;
   const std::string black = !h.GameBlack.empty() ? h.GameBlack : blackFirst ? first : second;
@@ -876,22 +881,26 @@ std::string PdnGameText(GameState& g, std::string_view today) {
   const std::string result = PdnStandardResult(g.Flow.GameResult, FirstNumberColour(g));
   tag("Result", result, true);
   tag("ECO", h.GameEco, false);
-  // The colour of the result code's first number: in the GameType's colour
-  // field where the game has a game type (written whole, as PDN 3.0 wants
-  // its attributes), else in a tag of its own beside the rules tag.
+  // The colour that starts a game of the variant goes in the GameType's
+  // colour field, as PDN 3.0 defines it (written whole, as it wants its
+  // attributes); the colour of the result code's first number goes in a tag
+  // of its own beside the rules tag where there is no game type or where that
+  // colour is not the one the field names (a file that recorded another).
   const int type = WrittenGameType(g);
-  const std::string resultColour = ColourLetter(FirstNumberColour(g));
+  const int starts = FindGameType(type) ? StartingColour(g) : UsualFirstColour(type);
+  const int firstNumber = FirstNumberColour(g);
   if (const GameType* t = FindGameType(type)) {
-    line(PdnTagLine("GameType", std::to_string(type) + "," + resultColour + ",8,8," +
-                                    NotationField(*t, algebraic) + "," + t->invert));
+    line(PdnTagLine("GameType", std::to_string(type) + "," + ColourLetter(starts) + ",8,8," +
+                                    NotationField(algebraic, starts) + "," + t->invert));
   }
-  // Other programs start from the usual position with the usual colour to
-  // move: a game that does not gets its start in the standard tags.
-  const char firstColour = g.Rules.BlackStarts == 1 ? 'B' : 'W';
-  const bool secondStarts = firstColour != UsualFirstColour(type);
-  if (secondStarts || !StandardStart(g)) {
+  // Other programs start from the usual position with the colour that starts
+  // to move, by the field or by their own table of game types: a game that
+  // does not gets its start in the standard tags.
+  const int firstMover = FirstMoverColour(g);
+  const bool secondStarts = firstMover != starts;
+  if (secondStarts || firstMover != UsualFirstColour(type) || !StandardStart(g)) {
     line(PdnTagLine("SetUp", "1"));
-    line(PdnTagLine("FEN", FenOfStart(g, firstColour)));
+    line(PdnTagLine("FEN", FenOfStart(g, firstMover == 1 ? 'W' : 'B')));
   }
   const int32_t savedSet = g.Eval.StandardRuleSet;
   const bool americanRules = IdentifyStandardRules(g);
@@ -902,7 +911,8 @@ std::string PdnGameText(GameState& g, std::string_view today) {
     line(PdnTagLine("KVersion", kRulesTagVersion));
     line(PdnTagLine("Tavrin", PdnRulesTagValue(g)));
   }
-  if (!FindGameType(type)) line(PdnTagLine(kFirstNumberColourKey, resultColour));
+  if (!FindGameType(type) || firstNumber != starts)
+    line(PdnTagLine(kFirstNumberColourKey, ColourLetter(firstNumber)));
   line("");
   const int length = std::clamp(g.Game.GameLength, 0, kMaxGamePly);
   std::string buffer;
@@ -917,8 +927,8 @@ std::string PdnGameText(GameState& g, std::string_view today) {
     }
     buffer += "{" + CleanValue(c) + "} ";
   };
-  // Moves are numbered in pairs from the usual first colour's move; a game
-  // that the other colour begins opens with "1... ".
+  // Moves are numbered in pairs from the move of the colour that starts; a
+  // game that the other colour begins opens with "1... ".
   const int shift = secondStarts ? 1 : 0;
   for (int p = 0; p < length; ++p) {
     if ((p + shift) % 2 == 0) buffer += std::to_string((p + shift) / 2 + 1) + ". ";

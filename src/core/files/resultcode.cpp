@@ -86,8 +86,12 @@ std::optional<int> CodeOutcome(const Code& code, int firstColour) {
 
 int FirstNumberColour(const PositionState& g) {
   if (g.LoadedFirstColour != 0) return g.LoadedFirstColour;
-  return g.VariantRules.BlackStarts == 1 ? -1 : 1;
+  return StartingColour(g);
 }
+
+int StartingColour(const PositionState& g) { return g.VariantRules.BlackStarts == 1 ? -1 : 1; }
+
+int FirstMoverColour(const PositionState& g) { return g.Rules.BlackStarts == 1 ? -1 : 1; }
 
 const char* ColourLetter(int colour) { return colour == 1 ? "W" : "B"; }
 

@@ -24,6 +24,18 @@ namespace m8 {
 // position set up by hand. Every reader and writer of a result code asks here.
 int FirstNumberColour(const PositionState& g);
 
+// The colour that makes the first move of the game in hand (+1 White, -1
+// Black): the side to move of its start position, set up or not. The player
+// labels stand beside it (PlayerName1 its player); a PDN file gives it in its
+// FEN where it is not StartingColour. Every reader and writer asks here.
+int FirstMoverColour(const PositionState& g);
+
+// The colour that starts a new game of the variant in force (+1 White, -1
+// Black): its variant file's first mover, the colour drawn where the variant
+// draws them, whoever moves first in a position set up. The colour field of
+// PDN's GameType names it, as PDN 3.0 defines that field.
+int StartingColour(const PositionState& g);
+
 // The name under which both game formats record FirstNumberColour (a key of
 // the own format, a tag of PDN for a game without a GameType), as a letter:
 // "W" or "B". Readers that do not know it skip it as any other unknown one.

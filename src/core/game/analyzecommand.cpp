@@ -60,6 +60,7 @@ void AnnounceDecided(GameState& g, const DriverRun& run) {
 
 void AnalyzePosition(GameState& g) {
   if (g.Flow.GameOver == 1) return;
+  if (NoPieceOnBoard(g, "analyze")) return;
   g.Rating.RatedGame = 0;
   BeginThinking(g, false);
   const DriverRun run = RunDriverSearch(g, DriverMode::Analysis);

@@ -10,7 +10,8 @@ namespace m8 {
 // the progress, the best move and its line, lists the root moves with their
 // scores and announces a forced result or a draw the last move brought; plays
 // nothing. The game no longer counts for the rating. Does nothing once the
-// game is over.
+// game is over; on a board where neither side has a piece it says so and
+// does nothing else (NoPieceOnBoard).
 void AnalyzePosition(GameState& g);
 
 // The Analyze command: nothing once the game is over; otherwise the status

@@ -249,6 +249,7 @@ void ComputerMove(GameState& g) {
 
 void ComputerVsComputer(GameState& g) {
   Host& h = *g.host;
+  if (g.Flow.GameOver != 1 && NoPieceOnBoard(g, "play")) return;
   g.Rating.RatedGame = 0;
   g.Opt.PlayMode = 2;
   for (Command c : {Command::BoardMenu, Command::OfferDraw, Command::Hint, Command::Resign})

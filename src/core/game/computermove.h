@@ -20,7 +20,8 @@ namespace m8 {
 void ComputerMove(GameState& g);
 
 // The computer plays both sides until the game ends or the user cancels, half
-// a second between the moves; then back to player against computer.
+// a second between the moves; then back to player against computer. On a
+// board where neither side has a piece it says so and starts nothing.
 void ComputerVsComputer(GameState& g);
 
 }  // namespace m8

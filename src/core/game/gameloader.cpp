@@ -422,8 +422,7 @@ bool OwnSetupInPlay(const GameState& g, const GameFileData& d, std::string* why,
   return false;
 }
 
-// The names beside the board for the game read (PlayerName1 beside the side
-// that moves first).
+// The names beside the board for the game read (PlayerName1 beside the side that moves first).
 void SetPlayerNames(GameState& g, const LoadPlan& p, int mode);
 
 // The legal-move list of the loaded game: empty once it is over, as nothing
@@ -808,7 +807,7 @@ void SetPlayerNames(GameState& g, const LoadPlan& p, int mode) {
     // side that moves first.
     const std::string black = p.tags.Black.empty() ? "Player" : p.tags.Black;
     const std::string white = p.tags.White.empty() ? "Player" : p.tags.White;
-    const bool blackFirst = g.Rules.BlackStarts == 1;
+    const bool blackFirst = FirstMoverColour(g) == -1;
     f.PlayerName1 = blackFirst ? black : white;
     f.PlayerName2 = blackFirst ? white : black;
   }
@@ -898,8 +897,9 @@ bool ReplayPlan(GameState& g, LoadPlan& plan, int mode, const std::string& path,
     std::unique_ptr<GameState> trial;
     int side = 0;
     bool ok = TrialReplay(g, trial, plan, mode, &failure, &commentSeen, &side);
-    if (!ok && plan.pdn && !plan.hasRulesTag && !plan.hasFen && trial->Rules.RndColor == 1) {
-      // Colours drawn at random: the game's moves tell which side began.
+    if (!ok && plan.pdn && !plan.hasRulesTag && !plan.hasFen &&
+        (trial->Rules.RndColor == 1 || PdnGameTypeColour(plan.tags.GameType) != 0)) {
+      // Colours drawn, or a colour field an earlier version gave its result's colour: the moves tell who began.
       plan.startSide = -side;
       ReplayFailure other;
       ok = TrialReplay(g, trial, plan, mode, &other, &commentSeen);

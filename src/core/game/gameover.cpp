@@ -62,17 +62,8 @@ bool PositionEndsGame(GameState& g) {
 }
 
 int UserPlaysColour(const GameState& g, const std::string& colour) {
-  std::string word;
-  if (colour == "black") word = "Black";
-  else if (colour == "white") word = "White";
-  else return 0;
-  const bool blackFirst = g.Rules.BlackStarts == 1;
-  const std::string upper = blackFirst ? "Black" : "White";
-  const std::string lower = blackFirst ? "White" : "Black";
-  const std::string& user = g.Opt.UserName;
-  if (g.Flow.PlayerName1 == user && upper == word) return 1;
-  if (g.Flow.PlayerName2 == user && lower == word) return 1;
-  return 0;
+  const int side = colour == "white" ? 1 : colour == "black" ? -1 : 0;
+  return side != 0 && PlayerOfColour(g, side) == g.Opt.UserName ? 1 : 0;
 }
 
 void CheckGameOver(GameState& g, int quiet, GameOverPause pause) {

@@ -30,8 +30,9 @@ void SetGameResult(GameState& g, int mode) {
       if (v > 0) ++white;
       if (v < 0) ++black;
     }
-  // The side left without pieces has lost; with none on either side White
-  // is counted the winner.
+  // The side left without pieces has lost; with none on either side there is
+  // no game, and nobody has won it.
+  if (white == 0 && black == 0) return;
   int winner = 0;
   if (white == 0) winner = -1;
   if (black == 0) winner = 1;
@@ -83,42 +84,39 @@ void ApplyDriverRun(GameState& g, const DriverRun& run) {
   }
 }
 
+const std::string& PlayerOfColour(const GameState& g, int side) {
+  return side == FirstMoverColour(g) ? g.Flow.PlayerName1 : g.Flow.PlayerName2;
+}
+
 namespace {
 
 constexpr const char* kComputerName = "Computer";
-
-// The player name of a colour: PlayerName1 belongs to the side that moves
-// first.
-const std::string& PlayerNameOf(const GameState& g, int side) {
-  const int firstMover = g.Rules.BlackStarts == 1 ? -1 : 1;
-  return side == firstMover ? g.Flow.PlayerName1 : g.Flow.PlayerName2;
-}
 
 // The players are told apart by colour only: both sides are the user's or
 // the computer's, or the labels beside the board name both sides alike.
 bool NamedByColour(const GameState& g) {
   if (g.Opt.PlayMode == 1 || g.Opt.PlayMode == 2) return true;
-  return PlayerNameOf(g, 1) == PlayerNameOf(g, -1);
+  return PlayerOfColour(g, 1) == PlayerOfColour(g, -1);
 }
 
 // The labels beside the board name the players of a game read from a file
 // (neither side is the computer's).
 bool NamedByPlayers(const GameState& g) {
-  return PlayerNameOf(g, 1) != kComputerName && PlayerNameOf(g, -1) != kComputerName;
+  return PlayerOfColour(g, 1) != kComputerName && PlayerOfColour(g, -1) != kComputerName;
 }
 
 }  // namespace
 
 bool ComputerIsWinner(const GameState& g, int winnerSide, int computerSide) {
   if (computerSide != 0) return winnerSide == computerSide;
-  return PlayerNameOf(g, winnerSide) != g.Opt.UserName;
+  return PlayerOfColour(g, winnerSide) != g.Opt.UserName;
 }
 
 std::string WinnerText(const GameState& g, int winnerSide, int computerSide) {
   if (NamedByColour(g)) return winnerSide == 1 ? "White wins!" : "Black wins!";
   // The name beside the winner's side: "Computer", the user's, or a player's
   // name that the game's file gave.
-  if (computerSide == 0 || NamedByPlayers(g)) return PlayerNameOf(g, winnerSide) + " wins!";
+  if (computerSide == 0 || NamedByPlayers(g)) return PlayerOfColour(g, winnerSide) + " wins!";
   return winnerSide == computerSide ? std::string(kComputerName) + " wins!" : g.Opt.UserName + " wins!";
 }
 
@@ -126,6 +124,18 @@ std::string EndedGameText(const GameState& g) {
   const std::optional<int> outcome = ResultOutcome(g, g.Flow.GameResult);
   if (outcome && *outcome != 0) return OutcomeText(*outcome);
   return g.Draw.DrawReason != 0 ? DrawAnnouncementText(g.Draw.DrawReason) : std::string("It's a draw!");
+}
+
+bool NoPieceOnBoard(GameState& g, const char* command) {
+  for (int row = 2; row <= 9; ++row)
+    for (int col = 1; col <= 8; ++col) {
+      const int v = g.board[10 * row + col];
+      if (v != 0 && v != kOffBoard) return false;
+    }
+  const std::string text = std::string("Neither side has a piece on the board: there is nothing to ") + command + ".";
+  ShowStatus(g, text);
+  g.host->message(Icon::Exclamation, "Morventa8", text);
+  return true;
 }
 
 bool EqualKingsOnly(const GameState& g) {

@@ -23,7 +23,7 @@ namespace m8 {
 // GameResult: mode 2 "1/2-1/2"; otherwise from the position (a side without
 // pieces, or a side to move without a legal move, has lost; the other way
 // round under AntiMode), as the code of the winning colour; "" when nobody
-// has lost.
+// has lost, as on a board where neither side has a piece.
 void SetGameResult(GameState& g, int mode);
 // GameResult for a game that `winnerSide` (+1 White, -1 Black) has won,
 // however it was decided (a resignation, a win by a variant rule).
@@ -53,6 +53,11 @@ void EndGameDecidedBeforeSearch(GameState& g, const DriverRun& run);
 // ends (EndGameDecidedBeforeSearch).
 void ApplyDriverRun(GameState& g, const DriverRun& run);
 
+// The player of a colour (+1 White, -1 Black): the name beside its side of
+// the board, PlayerName1 standing beside the colour that moves first
+// (FirstMoverColour). Every end word and the user's colour ask here.
+const std::string& PlayerOfColour(const GameState& g, int side);
+
 // Who has won, named for the announcement as the players are named:
 // "White wins!" / "Black wins!" in player-against-player and
 // computer-against-computer games and where the labels beside the board name
@@ -64,6 +69,12 @@ void ApplyDriverRun(GameState& g, const DriverRun& run);
 std::string WinnerText(const GameState& g, int winnerSide, int computerSide);
 // Whether the winner is the computer (for the rating).
 bool ComputerIsWinner(const GameState& g, int winnerSide, int computerSide);
+
+// Whether neither side has a piece on the board: no game stands there to be
+// played or judged, and nobody has won it. Where so, says it in the status
+// bar and a box ("Neither side has a piece on the board: there is nothing to
+// <command>."), and nothing else happens: no search, no result, no end.
+bool NoPieceOnBoard(GameState& g, const char* command);
 
 // Equal material on the board and no man left: the ending in which the
 // computer offers a draw.

@@ -418,7 +418,7 @@ void PlayedMoveSequence(GameState& g, MoveSource source, const MoveFollowUps& f)
         ShowStatus(g, "");
         g.Flow.Busy = 1;
         h.setCommandEnabled(Command::BoardMenu, false);
-        std::swap(g.Flow.PlayerName1, g.Flow.PlayerName2);
+        SwapPlayerNames(g);
         h.refresh(View::Board);
         g.Flow.Busy = 0;
       } else if (f.computerReply) {

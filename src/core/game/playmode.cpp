@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "core/engine/searchprogress.h"
+#include "core/files/resultcode.h"
 #include "core/game/computermove.h"
+#include "core/game/gameresult.h"
 
 namespace m8 {
 
@@ -13,21 +15,25 @@ constexpr const char* kComputerName = "Computer";
 
 }  // namespace
 
-void SwapPlayerNames(GameState& g) { std::swap(g.Flow.PlayerName1, g.Flow.PlayerName2); }
+void SwapPlayerNames(GameState& g) {
+  std::string& first = g.Flow.PlayerName1;
+  std::string& second = g.Flow.PlayerName2;
+  if ((first == kComputerName) != (second == kComputerName)) std::swap(first, second);
+}
 
 void PutPlayerBesideSideToMove(GameState& g) {
   std::string& first = g.Flow.PlayerName1;
   std::string& second = g.Flow.PlayerName2;
   if ((first == kComputerName) == (second == kComputerName)) return;
   const std::string player = first == kComputerName ? second : first;
-  const int firstMover = g.Rules.BlackStarts == 1 ? -1 : 1;
-  const bool playerMovesFirst = g.P.SideToMove == firstMover;
+  const bool playerMovesFirst = g.P.SideToMove == FirstMoverColour(g);
   first = playerMovesFirst ? player : kComputerName;
   second = playerMovesFirst ? kComputerName : player;
 }
 
 void ComputerMoveNow(GameState& g, bool swapNames) {
   if (g.Flow.GameOver == 1) return;
+  if (NoPieceOnBoard(g, "play")) return;
   ShowStatus(g, "");
   g.Flow.Busy = 1;
   g.host->setCommandEnabled(Command::BoardMenu, false);
@@ -58,8 +64,7 @@ void SetComputerPlayerMode(GameState& g) {
 
   // The user takes the side to move: PlayerName1 names the side that moves
   // first.
-  const int firstMover = g.Rules.BlackStarts == 1 ? -1 : 1;
-  const bool userMovesFirst = g.P.SideToMove == firstMover;
+  const bool userMovesFirst = g.P.SideToMove == FirstMoverColour(g);
   g.Flow.PlayerName1 = userMovesFirst ? g.Opt.UserName : kComputerName;
   g.Flow.PlayerName2 = userMovesFirst ? kComputerName : g.Opt.UserName;
   h.refresh(View::SideToMove);

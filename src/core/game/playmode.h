@@ -7,7 +7,11 @@
 
 namespace m8 {
 
-// Exchanges PlayerName1 and PlayerName2.
+// The computer takes the other side: where one label beside the board is the
+// computer's and the other a player's, they change sides. Names of two
+// players (the names a game's file gave, the colours' own names) or of one
+// kind on both sides stay beside their colours: the computer moves for a
+// side, it does not take the name of its player.
 void SwapPlayerNames(GameState& g);
 
 // Against the computer, the player takes the side to move of the position
@@ -18,10 +22,12 @@ void PutPlayerBesideSideToMove(GameState& g);
 
 // The computer plays the side to move now: the Compute command (swapNames),
 // and the reply after a user move outside player-against-player play. Nothing
-// once the game is over; otherwise the status panel emptied, Busy set and the
-// Board menu off while ComputerMove searches and plays. With swapNames the
-// names are exchanged first, so that the computer's name stands beside the
-// side to move; the reply to a user move leaves them where they are.
+// once the game is over; on a board where neither side has a piece it says so
+// and does nothing else (NoPieceOnBoard); otherwise the status panel
+// emptied, Busy set and the Board menu off while ComputerMove searches and
+// plays. With swapNames the computer's name goes beside the side to move
+// first (SwapPlayerNames); the reply to a user move leaves the names where
+// they are.
 void ComputerMoveNow(GameState& g, bool swapNames = true);
 
 // Player against computer: the user takes the side to move now, the

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <utility>
 
 #include "core/fileio.h"
@@ -183,7 +184,11 @@ std::string VariantFilePath(const PositionState& g, int32_t useClassic, std::str
 }
 
 std::string VariantFilePath(const PositionState& g, std::string_view variantName) {
-  return VariantFilePath(g, g.Opt.UseClassic, variantName);
+  const std::string inForce = VariantFilePath(g, g.Opt.UseClassic, variantName);
+  std::error_code ec;
+  if (std::filesystem::exists(inForce, ec)) return inForce;
+  const std::string other = VariantFilePath(g, g.Opt.UseClassic == 1 ? 0 : 1, variantName);
+  return std::filesystem::exists(other, ec) ? other : inForce;
 }
 
 bool ReadVariantFile(PositionState& g, std::string* error) {

@@ -48,8 +48,10 @@ bool ParseVariantText(std::string_view bytes, std::string_view fileName, Variant
 std::optional<std::string> ReadVariantBytes(const std::string& path, std::string* error);
 
 // The path of a variant's file in the folder useClassic names (1: variants/,
-// 0: variants/uservariants/, below VariantsRoot); the second form takes the
-// folder from UseClassic.
+// 0: variants/uservariants/, below VariantsRoot). The second form looks in
+// both: the folder UseClassic names first, then the other one; where neither
+// holds the file, the path in the folder UseClassic names (which a reader
+// then calls missing).
 std::string VariantFilePath(const PositionState& g, int32_t useClassic, std::string_view variantName);
 std::string VariantFilePath(const PositionState& g, std::string_view variantName);
 
@@ -58,7 +60,8 @@ std::string VariantFilePath(const PositionState& g, std::string_view variantName
 // is the program folder unless that cannot be written.
 const std::string& VariantsRoot(const PositionState& g, int32_t useClassic);
 
-// Reads the file of the variant named Rules.Variant into VariantRules, the
+// Reads the file of the variant named Rules.Variant (from either folder, as
+// the second VariantFilePath finds it) into VariantRules, the
 // help texts, and a start position into board and StartBoard. On failure
 // nothing changes and `error` says why.
 bool ReadVariantFile(PositionState& g, std::string* error);

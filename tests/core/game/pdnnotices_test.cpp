@@ -214,8 +214,15 @@ TEST_F(PdnNoticesTest, TheGameTypeIsWrittenForTheShippedRulesOnly) {
       {"American", "American Checkers", nullptr, "21,B,8,8,N1,0"},
       {"American, White first", "American Checkers", [](GameState& s) { s.Rules.BlackStarts = 0; }, "21,B,8,8,N1,0"},
       {"American, capture optional", "American Checkers", [](GameState& s) { s.Rules.CapRequired = 0; }, ""},
-      {"Russian", "Russian Checkers", nullptr, "25,W,8,8,N1,0"},
+      {"Russian", "Russian Checkers", nullptr, "25,W,8,8,N2,0"},
       {"Russian, short kings", "Russian Checkers", [](GameState& s) { s.Rules.LongKings = 0; }, ""},
+      // The notation field names the corner of square 1 (a1) as the colour
+      // that starts sees the board (0 bottom left, 1 bottom right, 2 top
+      // left, 3 top right): square 1 stands in the top left corner and a1 in
+      // the bottom left as White sees it, so from Black's side bottom right
+      // and top right.
+      {"Russian, algebraic", "Russian Checkers", [](GameState& s) { s.Opt.PdnAlgebraic = 1; }, "25,W,8,8,A0,0"},
+      {"American, algebraic", "American Checkers", [](GameState& s) { s.Opt.PdnAlgebraic = 1; }, "21,B,8,8,A3,0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -244,17 +245,46 @@ TEST(VariantReader, RulesInForceAndDirectionTableUntouched) {
   EXPECT_EQ(g->Rules, inForce);
 }
 
-TEST(VariantReader, FolderChosenByUseClassic) {
-  const std::string folder = std::string(M8_FIXTURE_DIR) + "/variants";
-  std::string error;
-  auto classic = StateAt(folder, 1);
-  classic->Rules.Variant = "User Only";
-  EXPECT_FALSE(ReadVariantFile(*classic, &error));
-  EXPECT_NE(error.find("User Only.ini"), std::string::npos) << error;
-
-  auto user = StateAt(folder, 0);
-  user->Rules.Variant = "User Only";
-  EXPECT_TRUE(ReadVariantFile(*user, &error)) << error;
+// A variant's file is looked for in both folders, the one UseClassic names
+// first: a name in both is read from the folder in force, a name in one folder
+// only is read from there whichever is in force, and only a name in neither
+// is missing (the message names the path in the folder in force).
+TEST(VariantReader, FolderInForceFirstThenTheOther) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("m8variantfolders-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(root / "variants" / "uservariants");
+  auto write = [&](const std::filesystem::path& rel, const std::string& help) {
+    std::ofstream(root / rel, std::ios::binary) << "; a variant\r\nHelp=" << help << "\r\nEND\r\n";
+  };
+  write("variants/Both.ini", "shipped");
+  write("variants/uservariants/Both.ini", "user");
+  write("variants/Shipped Only.ini", "shipped");
+  write("variants/uservariants/User Only.ini", "user");
+  struct Case {
+    const char* name;
+    int useClassic;
+    const char* help;  // nullptr: missing
+  } cases[] = {
+      {"Both", 1, "shipped"},         {"Both", 0, "user"},
+      {"Shipped Only", 1, "shipped"}, {"Shipped Only", 0, "shipped"},
+      {"User Only", 1, "user"},       {"User Only", 0, "user"},
+      {"Neither", 1, nullptr},        {"Neither", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ", UseClassic=" + std::to_string(c.useClassic));
+    auto g = StateAt(root.string(), c.useClassic);
+    g->Rules.Variant = c.name;
+    std::string error;
+    EXPECT_EQ(ReadVariantFile(*g, &error), c.help != nullptr) << error;
+    if (c.help) {
+      EXPECT_EQ(g->Variant.VariantHelp, c.help);
+    } else {
+      const std::string inForce = (root / (c.useClassic == 1 ? "variants/" : "variants/uservariants/")).string();
+      EXPECT_NE(error.find(inForce + "Neither.ini' is missing"), std::string::npos) << error;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
 }
 
 namespace {
