@@ -457,5 +457,23 @@ TEST(TextCode, NoShortFileOfNeighbouringNamesIsSureOfAWrongReading) {
   EXPECT_GT(files, 300);
 }
 
+// Even a sure reading takes a word unasked only in the bytes that every
+// reading showing the file's words plausibly shows alike: a Western file of
+// Icelandic names taken for Baltic ("Skįkžing Žóršur") writes "Čop" in
+// bytes its own code page shows as "Èop". Where the words read plausibly
+// in one code page only, the word goes in.
+TEST(TextCode, ASureReadingJoinsOnlyWhatEveryPlausibleReadingShowsAlike) {
+  const std::string icelandic = IcuBytes("[Event \"Skákþing Reykjavíkur\"]\r\n[White \"Þórður Guðmundsson\"]\r\n", "windows-1252");
+  for (CodePage page : {CodePage::Windows1257, CodePage::Windows1252}) {
+    SCOPED_TRACE(CodePageName(page));
+    const CodePageGuess guess{page, true, {}};
+    EXPECT_FALSE(BytesJoiningFile("Luka Čop", guess, icelandic));
+    EXPECT_EQ(BytesJoiningFile("Luka Smith", guess, icelandic), "Luka Smith");
+  }
+  const std::string greek = IcuBytes("[White \"Γιώργος Παπαδόπουλος\"]\r\n[Black \"Νίκος Ζαχαρίου\"]\r\n", "windows-1253");
+  const CodePageGuess sure{CodePage::Windows1253, true, {}};
+  EXPECT_EQ(BytesJoiningFile("Ζωή", sure, greek), IcuBytes("Ζωή", "windows-1253"));
+}
+
 }  // namespace
 }  // namespace m8

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/files/pdn.h"
+#include "core/collectionnames_fixture.h"
 #include "core/game/pdnappend_fixture.h"
 #include "core/icubytes_fixture.h"
 #include "core/textcode.h"
@@ -17,29 +18,21 @@
 namespace m8 {
 namespace {
 
-// Boards and frames as DOS programs and their users drew them in comments.
-const std::vector<std::string>& Drawings() {
-  static const std::vector<std::string> drawings = {
-      "{┌──┐ │░▒│ └──┘ schöner Zug}",
-      "{╚══╝ ░▒▓}",
-      "{╔══╗}",
-      "{\r\n╔════════╗\r\n║░ ░ ░ ░ ║\r\n║ ░ ░ ░ ░║\r\n╚════════╝\r\n}",
-      "{\r\n┌───────┐\r\n│▓o▓ ▓x▓│\r\n│ ▓ ▓ ▓ │\r\n└───────┘\r\n}",
-      "{█▀▀█ █▄▄█}",
-  };
-  return drawings;
-}
-
 // A collection of `games` games between the players, every `drawnEvery`th
-// game (0: none) with a board drawn in its comment.
-std::string Collection(const std::vector<std::string>& players, const std::string& event, int games, int drawnEvery) {
+// game (0: none) with a board drawn in its comment, of the drawings the code
+// page holds.
+std::string Collection(const std::vector<std::string>& players, const std::string& event, int games, int drawnEvery,
+                       const char* icu = "IBM437") {
+  std::vector<std::string> drawings;
+  for (const std::string& drawing : DosDrawings())
+    if (!ExactBytes(drawing, icu).empty()) drawings.push_back(drawing);
   std::string text;
   for (int g = 0; g < games; ++g) {
     const std::string& white = players[static_cast<size_t>(g) % players.size()];
     const std::string& black = players[static_cast<size_t>(g + 1) % players.size()];
     const bool drawn = drawnEvery > 0 && g % drawnEvery == drawnEvery - 1;
     text += "[Event \"" + event + "\"]\r\n[White \"" + white + "\"]\r\n[Black \"" + black + "\"]\r\n\r\n1. 11-15 " +
-            (drawn ? Drawings()[static_cast<size_t>(g / drawnEvery) % Drawings().size()] + " " : std::string()) +
+            (drawn ? drawings[static_cast<size_t>(g / drawnEvery) % drawings.size()] + " " : std::string()) +
             "23-19 2. 8-11 {" + black + "} *\r\n\r\n";
   }
   return text;
@@ -69,7 +62,7 @@ TEST_F(PdnAppendTest, DosCollectionsWithDrawnBoardsReadInTheirOwnCodePage) {
       for (int drawnEvery : {0, 1, 3, 10})
         for (bool mark : {false, true}) {
           if (drawnEvery > games) continue;
-          const std::string text = Collection(page.players, page.event, games, drawnEvery);
+          const std::string text = Collection(page.players, page.event, games, drawnEvery, page.icu);
           SCOPED_TRACE(std::string(page.icu) + ", " + page.players[0] + ", " + std::to_string(games) +
                        " games, a board in every " + std::to_string(drawnEvery) + (mark ? ", Ctrl-Z" : ""));
           // The mark is the byte 1A whatever the code page (ICU's DOS
@@ -94,9 +87,11 @@ TEST_F(PdnAppendTest, DosCollectionsWithDrawnBoardsReadInTheirOwnCodePage) {
 
 // Files that read in a code page of other letters before: Greek typed
 // without accents (which ISO-8859-5 showed as Cyrillic), in both Greek code
-// pages, short and long; a short Bulgarian file of Windows-1251 (read as
-// Greek); short Mac Cyrillic files of names whose first letter
-// Windows-1251 shows as a Serbian or Macedonian one.
+// pages, short and long, in small letters and in capitals (which
+// Windows-1251 shows as Cyrillic); a short Bulgarian file of Windows-1251
+// (read as Greek); short Mac Cyrillic files of names whose first letter
+// Windows-1251 shows as a Serbian or Macedonian one; Western and DOS files
+// of Icelandic names (read as Baltic).
 TEST(PdnReading, FilesOfOldClubDisksShowTheirOwnLetters) {
   struct Row {
     const char* icu;
@@ -116,6 +111,16 @@ TEST(PdnReading, FilesOfOldClubDisksShowTheirOwnLetters) {
       {"x-mac-cyrillic", {"Олег", "Роман"}, "Open", {1}},
       {"x-mac-cyrillic", {"Николай", "Smith"}, "Open", {1}},
       {"x-mac-cyrillic", {"Николай Петров", "Анна Ким"}, "Open", {2}},
+      // Greek in capitals, written without accents, as Greek capitals are.
+      {"windows-1253", {"ΠΑΠΑΔΟΠΟΥΛΟΣ ΝΙΚΟΣ", "ΓΕΩΡΓΙΟΥ ΚΩΣΤΑΣ"}, "ΠΡΩΤΑΘΛΗΜΑ ΑΘΗΝΩΝ", {1, 16, 40}},
+      {"ISO-8859-7", {"ΠΑΠΑΔΟΠΟΥΛΟΣ ΝΙΚΟΣ", "ΓΕΩΡΓΙΟΥ ΚΩΣΤΑΣ"}, "ΠΡΩΤΑΘΛΗΜΑ ΑΘΗΝΩΝ", {1, 16}},
+      // Icelandic: "þ" inside a compound, a name beginning with "Ý"; the
+      // Baltic code pages show "Skįkžing", "Žóršur", "ķr".
+      {"windows-1252", {"Þórður Guðmundsson", "Smith"}, "Skákþing Reykjavíkur", {1, 5}},
+      {"ISO-8859-1", {"Þórður Guðmundsson", "Hafþór Jónsson"}, "Open", {1}},
+      {"ISO-8859-15", {"Ýr Sigurðardóttir", "Hafþór Ólafsson"}, "Open", {1}},
+      {"IBM850", {"Ýr Sigurðardóttir", "Smith"}, "Open", {1, 3}},
+      {"IBM850", {"Þórður Guðmundsson", "Hafþór Jónsson"}, "Open", {1}},
   };
   for (const Row& row : rows)
     for (int games : row.games) {
