@@ -359,10 +359,6 @@ bool DrawnWord(const std::vector<uint32_t>& word) {
   return drawn;
 }
 
-}  // namespace
-
-namespace {
-
 // True when a word of the text is written in Icelandic: "ð" or "þ" beside
 // an "á", "é", "í", "ó", "ú" or "æ" ("Sigurðardóttir", "Skákþing"). Turkish,
 // whose "ğ", "ş", "ı" and "İ" the Western code pages show as "ð", "þ", "ý"

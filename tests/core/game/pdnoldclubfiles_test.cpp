@@ -4,6 +4,7 @@
 // read by the program and compared with the text written; games are added
 // through the program's own save, every question answered No.
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/icubytes_fixture.h"
 #include "core/textcode.h"
 #include "core/textdetect.h"
+#include "core/textwords.h"
 
 namespace m8 {
 namespace {
@@ -135,6 +137,31 @@ TEST(PdnReading, FilesOfOldClubDisksShowTheirOwnLetters) {
     }
 }
 
+
+// A DOS file with a name that no code page shows as a name is written
+// ("Søgüt", "Ñüølå") is read in a code page that shows letters, whatever
+// they are, and never with control characters: the Central European ISO
+// and Western code pages would show its "ü" as one ("J\u0081rgen").
+TEST(PdnReading, NoReadingShowsControlCharactersInNames) {
+  struct Row {
+    const char* icu;
+    std::vector<std::string> players;
+  } rows[] = {
+      {"IBM850", {"Jürgen Müller", "Søgüt"}},
+      {"IBM865", {"Jürgen Müller", "Søgüt"}},
+      {"IBM850", {"Günther Weiß", "Ñüølå"}},
+      {"IBM865", {"Günther Weiß", "Ñüølå"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.icu) + ", " + row.players[0] + ", " + row.players[1]);
+    const std::string bytes = ExactBytes(Collection(row.players, "Open", 1, 0), row.icu);
+    ASSERT_FALSE(bytes.empty());
+    const ForeignText reading = ReadPdnText(bytes);
+    for (uint32_t c : CodesOf(reading.text))
+      EXPECT_TRUE(c == '\r' || c == '\n' || u_charType(static_cast<UChar32>(c)) != U_CONTROL_CHAR)
+          << "U+" << std::hex << c << " in " << reading.text << " read as " << CodePageName(reading.file.page);
+  }
+}
 
 // A file whose reading is unsure takes a word without a question only where
 // every reading its bytes do not rule out shows it alike, not only the
