@@ -8,6 +8,7 @@
 #include <uchardet/uchardet.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <optional>
@@ -210,10 +211,8 @@ CodePage SecondOpinion(std::string_view sample) {
   return page;
 }
 
-// RuledOut on the words of a file with letters beyond ASCII (HighWords);
-// without `scripts`, a word of two scripts does not rule the page out (a
-// file gathered from files of two code pages shows such words in each).
-bool RuledOutSample(std::string_view sample, CodePage page, bool scripts = true) {
+// RuledOut on the words of a file with letters beyond ASCII (HighWords).
+bool RuledOutSample(std::string_view sample, CodePage page) {
   for (char c : sample)
     if (!CodePageAssigns(page, static_cast<unsigned char>(c))) return true;
   for (size_t i = 0; i < sample.size();) {
@@ -222,7 +221,7 @@ bool RuledOutSample(std::string_view sample, CodePage page, bool scripts = true)
     UScriptCode script = USCRIPT_COMMON;
     for (uint32_t code : CodesOf(CodePageToUtf8(sample.substr(i, end - i), page))) {
       if (u_charType(static_cast<UChar32>(code)) == U_CONTROL_CHAR) return true;
-      if (!scripts || !IsLetter(code)) continue;
+      if (!IsLetter(code)) continue;
       UErrorCode err = U_ZERO_ERROR;
       const UScriptCode s = uscript_getScript(static_cast<UChar32>(code), &err);
       if (s == USCRIPT_COMMON || s == USCRIPT_INHERITED) continue;
@@ -311,24 +310,73 @@ std::vector<Candidate> GatherCandidates(std::string_view sample, CodePage& secon
   return candidates;
 }
 
+// The bytes a code page leaves unassigned or shows as a control character.
+bool ShowsNoText(CodePage page, unsigned char byte) {
+  static const auto kTables = [] {
+    std::array<std::array<bool, 256>, static_cast<size_t>(CodePage::Count)> tables{};
+    for (size_t p = 0; p < tables.size(); ++p)
+      for (int b = 0; b < 256; ++b) {
+        const auto page = static_cast<CodePage>(p);
+        const std::vector<uint32_t> codes = CodesOf(CodePageToUtf8(std::string(1, static_cast<char>(b)), page));
+        tables[p][static_cast<size_t>(b)] = !CodePageAssigns(page, static_cast<unsigned char>(b)) || codes.empty() ||
+                                            u_charType(static_cast<UChar32>(codes[0])) == U_CONTROL_CHAR;
+      }
+    return tables;
+  }();
+  return kTables[static_cast<size_t>(page)][byte];
+}
+
 // Step 2: the readings that show a control character or a byte the code
 // page leaves unassigned are dropped, unless every one does: "J\x81rgen"
 // (the "Jürgen" of a DOS file read as Windows-1253) is no name anyone typed.
 void DropRuledOut(std::string_view sample, std::vector<Candidate>& candidates) {
+  std::array<bool, 256> present{};
+  for (char c : sample) present[static_cast<unsigned char>(c)] = true;
   std::vector<Candidate> kept;
-  for (Candidate& c : candidates)
-    if (!RuledOutSample(sample, c.page, false)) kept.push_back(std::move(c));
+  for (Candidate& c : candidates) {
+    bool out = false;
+    for (int b = 0; b < 256 && !out; ++b)
+      out = present[static_cast<size_t>(b)] && ShowsNoText(c.page, static_cast<unsigned char>(b));
+    if (!out) kept.push_back(std::move(c));
+  }
   if (!kept.empty()) candidates = std::move(kept);
 }
 
+// The distinct words of a sample (blank-separated), each once in the order
+// they first stand, and how often each stands: a collection repeats its
+// names, and each is weighed once.
+struct DistinctWords {
+  std::string text;          // the words, one blank after each
+  std::vector<int> weights;  // how often each stands
+};
+DistinctWords DistinctWordsOf(std::string_view sample) {
+  DistinctWords out;
+  std::unordered_map<std::string_view, size_t> index;
+  for (size_t i = 0; i < sample.size();) {
+    size_t end = sample.find(' ', i);
+    if (end == std::string_view::npos) end = sample.size();
+    if (end > i) {
+      const auto [at, added] = index.emplace(sample.substr(i, end - i), out.weights.size());
+      if (added) {
+        out.text.append(sample.substr(i, end - i));
+        out.text += ' ';
+        out.weights.push_back(0);
+      }
+      ++out.weights[at->second];
+    }
+    i = end + 1;
+  }
+  return out;
+}
+
 // Step 3: what each reading shows, word by word.
-void WeighCandidates(std::string_view sample, std::vector<Candidate>& candidates) {
+void WeighCandidates(std::string_view sample, const DistinctWords& words, std::vector<Candidate>& candidates) {
   for (Candidate& c : candidates) {
-    c.shown = CodePageToUtf8(sample, c.page);
-    const WordCounts words = CountShownWords(c.shown, c.page);
-    c.bad = words.bad + MisreadResults(sample, c.page);
-    c.unlikely = words.unlikely;
-    c.names = words.names;
+    c.shown = CodePageToUtf8(words.text, c.page);
+    const WordCounts counts = CountWords(c.shown, DrawsBoards(c.page), &words.weights);
+    c.bad = counts.bad + MisreadResults(sample, c.page);
+    c.unlikely = counts.unlikely;
+    c.names = counts.names;
     c.alphabets = AlphabetsNeeded(c.shown);
     c.cyrillic = CyrillicAlphabetsNeeded(c.shown);
   }
@@ -440,18 +488,6 @@ std::vector<Candidate>::const_iterator WithSecondOpinion(const std::vector<Candi
   return !Plausibler(*best, *other) && other->names >= best->names ? other : best;
 }
 
-// Distinct words of the sample (blank-separated), however often each stands.
-size_t DistinctWords(std::string_view sample) {
-  std::set<std::string_view> words;
-  for (size_t i = 0; i < sample.size();) {
-    size_t end = sample.find(' ', i);
-    if (end == std::string_view::npos) end = sample.size();
-    if (end > i) words.insert(sample.substr(i, end - i));
-    i = end + 1;
-  }
-  return words.size();
-}
-
 // Step 7: whether the reading chosen is sure. Only when both detectors
 // agree on it (uchardet names it, and ICU's first choice shows the same
 // letters, or reads the words less plausibly, or there is none), its words
@@ -461,7 +497,7 @@ size_t DistinctWords(std::string_view sample) {
 // a close relative of it as plausible (in a file of a few names, one that
 // takes one language more); and no DOS or Macintosh reading set aside is as
 // plausible with other letters.
-bool IsSure(std::string_view sample, const std::vector<Candidate>& candidates, const Candidate& best,
+bool IsSure(const DistinctWords& words, const std::vector<Candidate>& candidates, const Candidate& best,
             CodePage second, const std::optional<Candidate>& oldAlike) {
   const std::string& shown = best.shown;
   const auto other = std::find_if(candidates.begin(), candidates.end(),
@@ -471,7 +507,7 @@ bool IsSure(std::string_view sample, const std::vector<Candidate>& candidates, c
   const bool secondAgrees = other != candidates.end() && other->shown == shown;
   bool sure = secondAgrees && icuAgrees && best.bad == 0;
   bool alone = true;  // no other reading shows plausible words, none unlikely but where this one does
-  const bool fewNames = DistinctWords(sample) <= kFewNameWords;
+  const bool fewNames = words.weights.size() <= kFewNameWords;
   const std::vector<CodePage> relatives = CloseRelatives(best.page);
   for (const Candidate& c : candidates) {
     if (c.page == best.page || c.shown == shown) continue;
@@ -547,12 +583,13 @@ CodePageGuess DetectCodePage(std::string_view bytes) {
   const std::string sample = HighWords(bytes);
   CodePage second = CodePage::Count;
   std::vector<Candidate> candidates = GatherCandidates(sample, second);
-  DropRuledOut(sample, candidates);
-  WeighCandidates(sample, candidates);
+  const DistinctWords words = DistinctWordsOf(sample);
+  DropRuledOut(words.text, candidates);
+  WeighCandidates(sample, words, candidates);
   const std::optional<Candidate> oldAlike = SetAside(candidates);
   if (candidates.empty()) return {};
   const auto best = WithSecondOpinion(candidates, Likeliest(candidates, second), second);
-  const bool sure = IsSure(sample, candidates, *best, second, oldAlike);
+  const bool sure = IsSure(words, candidates, *best, second, oldAlike);
   return {best->page, sure, RivalsOf(candidates, *best, sure)};
 }
 
@@ -570,9 +607,19 @@ std::vector<CodePage> ReadingsToAgreeWith(const CodePageGuess& guess, std::strin
   for (size_t i = 0; i < readings.size(); ++i)
     for (CodePage relative : CloseRelatives(readings[i]))
       if (!RuledOutSample(sample, relative)) add(relative);
+  // Where the guess is sure, the readings whose every word reads as
+  // written, none beginning or written as no name is, with as many words
+  // written as names are: "Skákþing Þórður" and "Skįkžing Žóršur" both.
+  const DistinctWords words = DistinctWordsOf(sample);
+  const int names = CountShownWords(CodePageToUtf8(words.text, guess.page), guess.page).names;
+  auto plausible = [&](CodePage page) {
+    const WordCounts counts = CountShownWords(CodePageToUtf8(words.text, page), page);
+    return counts.bad + MisreadResults(words.text, page) == 0 && counts.unlikely == 0 && counts.names >= names;
+  };
   for (int p = 0; p < static_cast<int>(CodePage::Count); ++p) {
     const auto page = static_cast<CodePage>(p);
-    if (CodePageToUtf8(sample, page) == shown || (!guess.sure && !RuledOutSample(sample, page))) add(page);
+    if (CodePageToUtf8(sample, page) == shown || (!RuledOutSample(sample, page) && (!guess.sure || plausible(page))))
+      add(page);
   }
   return readings;
 }

@@ -23,8 +23,9 @@ namespace m8 {
 // sign no text writes such as a spacing accent where Western text has its
 // "½", accents or Cyrillic letters that no one language writes together, or
 // Greek and Cyrillic words without the vowels of those languages, counts
-// against it; a board or frame drawn with line and block signs counts as
-// written in the Western and Central European DOS code pages), by
+// against it; a board or frame drawn with line and block signs and dots,
+// the men and kings as letters and a heading inside it, counts as written
+// in the Western and Central European DOS code pages), by
 // words that begin or are written as no name is, by words written as
 // names are, and by how many languages its accented letters take. The most
 // plausible reading wins (a DOS or Macintosh code page only where it reads
@@ -65,8 +66,10 @@ bool RuledOut(std::string_view bytes, CodePage page);
 // The readings of a one-byte file (`file`, its bytes) that a game added to
 // it must show as written: the guessed code page, its rivals and the close
 // relatives of each, every code page that shows the file's letters alike
-// (no byte of it tells them apart), and where the guess is unsure, every
-// code page the program knows that the file's bytes do not rule out.
+// (no byte of it tells them apart), and every code page the program knows
+// that the file's bytes do not rule out: where the guess is sure, those
+// that show every word of the file as plausibly as a word is written, none
+// as no name is written, and as many of them written as names are.
 std::vector<CodePage> ReadingsToAgreeWith(const CodePageGuess& guess, std::string_view file);
 
 // The bytes in which a UTF-8 text joins a one-byte file (`file`, its bytes)

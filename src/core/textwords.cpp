@@ -195,15 +195,17 @@ bool PlausibleGreek(const std::vector<uint32_t>& word) {
 // without accents writes its names with a capital, and its masculine names
 // end in "ς" ("Κωστας Νικος"); Cyrillic read as Greek seldom does either
 // ("πεξλα" for the KOI8-R "ПЕНКА", "Χεμο Ρεπγει" for the Windows-1251
-// "Чемп Сергей").
+// "Чемп Сергей"). A word in capitals is written without accents and with
+// "Σ" at its end ("ΠΑΠΑΔΟΠΟΥΛΟΣ"): it is taken as it is.
 bool OddGreek(const std::vector<uint32_t>& word, bool finalSigma) {
   static const std::vector<uint32_t> accented = CodesOf("άέήίόύώΐΰ");
   int accents = 0, letters = 0;
-  bool capital = false, greek = false;
+  bool capital = false, small = false, greek = false;
   for (uint32_t c : word) {
     if (IsLetter(c)) {
       ++letters;
       capital = capital || u_isupper(static_cast<UChar32>(c));
+      small = small || u_islower(static_cast<UChar32>(c));
     }
     UErrorCode err = U_ZERO_ERROR;
     if (!IsLetter(c) || uscript_getScript(static_cast<UChar32>(c), &err) != USCRIPT_GREEK) continue;
@@ -212,7 +214,7 @@ bool OddGreek(const std::vector<uint32_t>& word, bool finalSigma) {
     const auto l = static_cast<uint32_t>(u_tolower(static_cast<UChar32>(c)));
     accents += std::find(accented.begin(), accented.end(), l) != accented.end() ? 1 : 0;
   }
-  return accents > 1 || (greek && accents == 0 && letters >= 4 && (!capital || !finalSigma));
+  return accents > 1 || (greek && accents == 0 && letters >= 4 && small && (!capital || !finalSigma));
 }
 
 // Cyrillic words have vowels as any other, and the letters of one language;
@@ -321,50 +323,94 @@ bool PlausibleWord(const std::vector<uint32_t>& word) {
 
 namespace {
 
-// A piece of a board or frame drawn with the line and block signs of the
-// DOS code pages ("╔══╗", "║░▒║", "│o│"): those signs, with ASCII letters
-// standing one at a time between them (the men on the board), and nothing
-// else beyond ASCII. "REN╔" is the Western "RENÉ" read as DOS.
+// A sign a board or frame is drawn with in the DOS code pages: a line or a
+// block, or a dot for an empty square ("·", "∙").
+bool BoardSign(uint32_t c) { return (c >= 0x2500 && c <= 0x25A0) || c == 0xB7 || c == 0x2219; }
+
+// The upright lines a frame's sides are drawn with ("│", "║").
+bool SideLine(uint32_t c) { return c == 0x2502 || c == 0x2551; }
+
+// A piece of a board or frame drawn with the signs of the DOS code pages
+// ("╔══╗", "║░▒║", "│o│", "·b·b", "│WK│BK│", "║Stellung"): those signs,
+// and beyond them only ASCII, its letters standing one at a time (the men
+// on the board) or as a king ("WK", "BK"), or a word after the frame's side
+// line it begins with (a heading inside the frame). "REN╔", "JO╟O" and
+// "┼se" are the Western "RENÉ", "JOÃO" and "Åse" read as DOS.
 bool DrawnWord(const std::vector<uint32_t>& word) {
-  bool drawn = false;
+  bool drawn = false, letters = false;
   for (size_t k = 0; k < word.size(); ++k) {
     const uint32_t c = word[k];
-    if (c >= 0x2500 && c <= 0x25A0) {
+    if (BoardSign(c)) {
       drawn = true;
-    } else if (c >= 0x80) {
-      return false;
-    } else if (IsLetter(c) && k > 0 && IsLetter(word[k - 1])) {
-      return false;
+      continue;
     }
+    if (c >= 0x80) return false;
+    if (!IsLetter(c)) continue;
+    size_t end = k;
+    while (end < word.size() && word[end] < 0x80 && IsLetter(word[end])) ++end;
+    const size_t run = end - k;
+    const bool king = run == 2 && (c == 'W' || c == 'B') && word[k + 1] == 'K';
+    const bool heading = !letters && k > 0 && SideLine(word[k - 1]) &&
+                         std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(k), BoardSign);
+    if (run > 1 && !king && !heading) return false;
+    letters = true;
+    k = end - 1;
   }
   return drawn;
 }
 
+// True when a word of the text is written in Icelandic: "ð" or "þ" beside
+// an "á", "é", "í", "ó", "ú" or "æ" ("Sigurðardóttir", "Skákþing"). Turkish,
+// whose "ğ", "ş", "ı" and "İ" the Western code pages show as "ð", "þ", "ý"
+// and "Ý" ("Eskiþehir", "Ýzmir"), writes none of those vowels.
+bool WritesIcelandic(const std::vector<uint32_t>& codes) {
+  static const std::vector<uint32_t> vowels = CodesOf("áéíóúæ");
+  bool edh = false, vowel = false;
+  for (size_t k = 0; k <= codes.size(); ++k) {
+    if (k == codes.size() || codes[k] == ' ') {
+      if (edh && vowel) return true;
+      edh = vowel = false;
+      continue;
+    }
+    const uint32_t key = AccentedKey(codes[k]);
+    edh = edh || key == 0xF0 || key == 0xFE;
+    vowel = vowel || std::find(vowels.begin(), vowels.end(), key) != vowels.end();
+  }
+  return false;
+}
+
 }  // namespace
 
-WordCounts CountWords(std::string_view text, bool drawings) {
+WordCounts CountWords(std::string_view text, bool drawings, const std::vector<int>* weights) {
   const std::vector<uint32_t> codes = CodesOf(text);
   bool finalSigma = false;
   for (size_t k = 0; k < codes.size() && !finalSigma; ++k)
     finalSigma = codes[k] == 0x03C2 && (k + 1 == codes.size() || !IsLetter(codes[k + 1]));
+  const bool icelandic = WritesIcelandic(codes);
   WordCounts counts;
   std::vector<uint32_t> word;
-  auto count = [&counts, &word, drawings, finalSigma] {
+  size_t index = 0;
+  auto count = [&] {
     if (word.empty()) return;
+    const int weight = weights && index < weights->size() ? (*weights)[index] : 1;
+    ++index;
     if (drawings && DrawnWord(word)) {
       word.clear();
       return;
     }
     const auto first = std::find_if(word.begin(), word.end(), IsLetter);
     if (!PlausibleWord(word)) {
-      ++counts.bad;
+      counts.bad += weight;
     } else if (first != word.end()) {
       // No name of a player or a place begins with "ý" (Czech and Slovak
-      // write it after consonants only), and Icelandic writes "þ" at the
-      // start of a word: "Ýzmir" and "Eskiþehir" are Turkish "İzmir" and
-      // "Eskişehir" read as Western.
+      // write it after consonants only), and "þ" stands inside a word in
+      // Icelandic compounds only ("Skákþing"): "Ýzmir" and "Eskiþehir" are
+      // Turkish "İzmir" and "Eskişehir" read as Western. In a text written
+      // in Icelandic both are its own ("Ýr", "Skákþing").
       const bool thornInside =
+          !icelandic &&
           std::find_if(first + 1, word.end(), [](uint32_t c) { return AccentedKey(c) == 0xFE; }) != word.end();
+      const bool yFirst = !icelandic && AccentedKey(*first) == 0xFD;
       // Nor does an accented capital stand inside a word beside a small
       // letter ("RenŽ" and "JŸrgen" are Macintosh "René" and "Jürgen" read
       // as Western).
@@ -388,14 +434,14 @@ WordCounts CountWords(std::string_view text, bool drawings) {
       // the Russian "Кубок" of a Windows-1251 file read as ISO-8859-5.
       const uint32_t firstSmall = static_cast<uint32_t>(u_tolower(static_cast<UChar32>(*first)));
       const bool signFirst = firstSmall == 0x44A || firstSmall == 0x44B || firstSmall == 0x44C;
-      counts.unlikely += AccentedKey(*first) == 0xFD || thornInside || capitalInside || signAfter || signFirst ||
+      counts.unlikely += yFirst || thornInside || capitalInside || signAfter || signFirst ||
                                  OddGreek(word, finalSigma)
-                             ? 1
+                             ? weight
                              : 0;
       const bool small = std::all_of(first + 1, word.end(), [](uint32_t c) {
         return !IsLetter(c) || u_islower(static_cast<UChar32>(c));
       });
-      counts.names += u_isupper(static_cast<UChar32>(*first)) && small && first + 1 != word.end() ? 1 : 0;
+      counts.names += u_isupper(static_cast<UChar32>(*first)) && small && first + 1 != word.end() ? weight : 0;
     }
     word.clear();
   };

@@ -28,8 +28,10 @@ struct WordCounts {
   int names = 0;     // words of a capital and small letters, as names are
 };
 // With `drawings`, words that draw a board or frame with the line and block
-// signs of the DOS code pages count as written, and are no name.
-WordCounts CountWords(std::string_view utf8, bool drawings = false);
+// signs of the DOS code pages count as written, and are no name. With
+// `weights`, each word counts as often as its weight says (the distinct
+// words of a longer text, each once, and how often each stands there).
+WordCounts CountWords(std::string_view utf8, bool drawings = false, const std::vector<int>* weights = nullptr);
 
 // How many of the alphabets of the languages written in Latin letters it
 // takes to write every accented Latin letter of the text (counted

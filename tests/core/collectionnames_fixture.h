@@ -27,7 +27,7 @@ inline const std::vector<Language>& Languages() {
       {"Italian", {"Niccolò", "Nicolò"}, {"Cantù", "Bertè"}},
       {"Norwegian", {"Søren", "Åse"}, {"Kjær", "Bjørnstad"}},
       {"Swedish", {"Åsa", "Örjan"}, {"Öberg", "Åkesson"}},
-      {"Icelandic", {"Ævarr", "Þórður"}, {"Þórðarson", "Guðmundsdóttir"}},
+      {"Icelandic", {"Ævarr", "Þórður", "Hafþór", "Ýr"}, {"Þórðarson", "Guðmundsdóttir", "Sigurðardóttir"}},
       {"Polish", {"Łukasz", "Paweł", "Bożena"}, {"Żółć", "Wiśniewski", "Brzęczyszczykiewicz"}},
       {"Czech", {"Jiří", "Tomáš"}, {"Kříž", "Dvořák"}},
       {"Hungarian", {"Győző", "Zoltán"}, {"Szőke", "Erdős"}},
@@ -46,6 +46,25 @@ inline const std::vector<Language>& Languages() {
       {"Arabic", {"محمد", "أحمد"}, {"علي", "حسن"}},
   };
   return languages;
+}
+
+// Boards and frames as DOS programs and their users drew them in comments:
+// lines and blocks with the men as letters between them, dots for the empty
+// squares, kings written against the lines, a heading inside the frame.
+inline const std::vector<std::string>& DosDrawings() {
+  static const std::vector<std::string> drawings = {
+      "{┌──┐ │░▒│ └──┘ schöner Zug}",
+      "{╚══╝ ░▒▓}",
+      "{\r\n╔════════╗\r\n║░ ░ ░ ░ ║\r\n║ ░ ░ ░ ░║\r\n╚════════╝\r\n}",
+      "{\r\n · b · b · b · b\r\n b · b · b · b ·\r\n ·w·w· ·w·\r\n}",
+      "{\r\n┌──┬──┬──┐\r\n│WK│ BK│  │\r\n├──┼──┼──┤\r\n│ W│B │  │\r\n└──┴──┴──┘\r\n}",
+      "{\r\n╔════════════╗\r\n║Stellung 12:║\r\n╠════════════╣\r\n║ . b . b . b║\r\n╚════════════╝\r\n}",
+      "{\r\n┌───────┐\r\n│▓o▓ ▓x▓│\r\n│ ▓ ▓ ▓ │\r\n└───────┘\r\n}",
+      "{\r\n ∙ B ∙ B ∙ B\r\n│∙W∙W∙│\r\n}",
+      "{█▀▀█ █▄▄█}",
+      "{╔══╗}",
+  };
+  return drawings;
 }
 
 // The text with its accents taken off (decomposed, marks dropped), as
@@ -77,12 +96,14 @@ inline std::string InCapitals(const std::string& text) {
   return out;
 }
 
-// A player's name of the language, as written, without accents or in
-// capitals.
+// A player's name of the language, as written (style 0), without accents
+// (1), in capitals (2), or in capitals without accents (3), as Greek
+// capitals are written.
 inline std::string NameOf(const Language& l, std::mt19937& rng, int style) {
   std::string name = l.given[rng() % l.given.size()] + " " + l.family[rng() % l.family.size()];
   if (style == 1) return WithoutAccents(name);
   if (style == 2) return InCapitals(name);
+  if (style == 3) return InCapitals(WithoutAccents(name));
   return name;
 }
 

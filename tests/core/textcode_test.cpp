@@ -457,5 +457,40 @@ TEST(TextCode, NoShortFileOfNeighbouringNamesIsSureOfAWrongReading) {
   EXPECT_GT(files, 300);
 }
 
+// Greek words as Cyrillic letters read as Greek show them, and as Greek
+// is written. Windows-1253 shows the Cyrillic "а" of Windows-1251 as "ΰ",
+// which hardly any Greek word holds ("Варна" as "Βΰπνΰ", "Купа" as
+// "Κσοΰ"); no Greek word carries two accents. Greek without accents counts
+// as written where it begins with a capital in a text with a final "ς",
+// and in capitals, which Greek writes without accents.
+TEST(TextCode, GreekWordsAreUnlikelyAsCyrillicReadAsGreekShowsThem) {
+  struct Row {
+    const char* text;
+    int unlikely;
+  } rows[] = {
+      {"Βΰπνΰ Smith", 1},  {"Κσοΰ Smith", 1},         {"Μάρίος Smith", 1},          {"Νίκος Γιώργος", 0},
+      {"Νικος Κωστας", 0}, {"νικος κωστας", 2},        {"ΠΑΠΑΔΟΠΟΥΛΟΣ ΝΙΚΟΣ", 0},     {"Παπαδοπουλου Ελενη", 2},
+  };
+  for (const Row& row : rows) EXPECT_EQ(CountWords(row.text).unlikely, row.unlikely) << row.text;
+}
+
+// Even a sure reading takes a word unasked only in the bytes that every
+// reading showing the file's words plausibly shows alike: a Western file of
+// Icelandic names taken for Baltic ("Skįkžing Žóršur") writes "Čop" in
+// bytes its own code page shows as "Èop". Where the words read plausibly
+// in one code page only, the word goes in.
+TEST(TextCode, ASureReadingJoinsOnlyWhatEveryPlausibleReadingShowsAlike) {
+  const std::string icelandic = IcuBytes("[Event \"Skákþing Reykjavíkur\"]\r\n[White \"Þórður Guðmundsson\"]\r\n", "windows-1252");
+  for (CodePage page : {CodePage::Windows1257, CodePage::Windows1252}) {
+    SCOPED_TRACE(CodePageName(page));
+    const CodePageGuess guess{page, true, {}};
+    EXPECT_FALSE(BytesJoiningFile("Luka Čop", guess, icelandic));
+    EXPECT_EQ(BytesJoiningFile("Luka Smith", guess, icelandic), "Luka Smith");
+  }
+  const std::string greek = IcuBytes("[White \"Γιώργος Παπαδόπουλος\"]\r\n[Black \"Νίκος Ζαχαρίου\"]\r\n", "windows-1253");
+  const CodePageGuess sure{CodePage::Windows1253, true, {}};
+  EXPECT_EQ(BytesJoiningFile("Ζωή", sure, greek), IcuBytes("Ζωή", "windows-1253"));
+}
+
 }  // namespace
 }  // namespace m8

@@ -381,6 +381,10 @@ TEST_F(PdnAppendTest, AGameJoinsOnlyAsItsLettersInTheFilesOwnCodePage) {
       // Romanian alone: the letters with a comma below stand where the
       // Central European code pages have them with a cedilla.
       {"ISO-8859-16", {"Ștefan Mureșan", "Ion Țăranu"}, "Łukasz Żółć", "Smith", 1, "", false},
+      // Icelandic, which Windows-1257 reads as Baltic: "Č" has no byte in
+      // the file's own code page.
+      {"windows-1252", {"Skákþing Reykjavíkur", "Þórður Guðmundsson"}, "Luka Čop", "Marko Čuk"},
+      {"ISO-8859-15", {"Skákþing Reykjavíkur", "Þórður Guðmundsson"}, "Luka Čop", "Marko Čuk", 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.page) + " " + c.old[0] + " " + c.white);

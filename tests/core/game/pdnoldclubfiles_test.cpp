@@ -4,42 +4,37 @@
 // read by the program and compared with the text written; games are added
 // through the program's own save, every question answered No.
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <string>
 #include <vector>
 
 #include "core/files/pdn.h"
+#include "core/collectionnames_fixture.h"
 #include "core/game/pdnappend_fixture.h"
 #include "core/icubytes_fixture.h"
 #include "core/textcode.h"
 #include "core/textdetect.h"
+#include "core/textwords.h"
 
 namespace m8 {
 namespace {
 
-// Boards and frames as DOS programs and their users drew them in comments.
-const std::vector<std::string>& Drawings() {
-  static const std::vector<std::string> drawings = {
-      "{┌──┐ │░▒│ └──┘ schöner Zug}",
-      "{╚══╝ ░▒▓}",
-      "{╔══╗}",
-      "{\r\n╔════════╗\r\n║░ ░ ░ ░ ║\r\n║ ░ ░ ░ ░║\r\n╚════════╝\r\n}",
-      "{\r\n┌───────┐\r\n│▓o▓ ▓x▓│\r\n│ ▓ ▓ ▓ │\r\n└───────┘\r\n}",
-      "{█▀▀█ █▄▄█}",
-  };
-  return drawings;
-}
-
 // A collection of `games` games between the players, every `drawnEvery`th
-// game (0: none) with a board drawn in its comment.
-std::string Collection(const std::vector<std::string>& players, const std::string& event, int games, int drawnEvery) {
+// game (0: none) with a board drawn in its comment, of the drawings the code
+// page holds.
+std::string Collection(const std::vector<std::string>& players, const std::string& event, int games, int drawnEvery,
+                       const char* icu = "IBM437") {
+  std::vector<std::string> drawings;
+  for (const std::string& drawing : DosDrawings())
+    if (!ExactBytes(drawing, icu).empty()) drawings.push_back(drawing);
   std::string text;
   for (int g = 0; g < games; ++g) {
     const std::string& white = players[static_cast<size_t>(g) % players.size()];
     const std::string& black = players[static_cast<size_t>(g + 1) % players.size()];
     const bool drawn = drawnEvery > 0 && g % drawnEvery == drawnEvery - 1;
     text += "[Event \"" + event + "\"]\r\n[White \"" + white + "\"]\r\n[Black \"" + black + "\"]\r\n\r\n1. 11-15 " +
-            (drawn ? Drawings()[static_cast<size_t>(g / drawnEvery) % Drawings().size()] + " " : std::string()) +
+            (drawn ? drawings[static_cast<size_t>(g / drawnEvery) % drawings.size()] + " " : std::string()) +
             "23-19 2. 8-11 {" + black + "} *\r\n\r\n";
   }
   return text;
@@ -69,7 +64,7 @@ TEST_F(PdnAppendTest, DosCollectionsWithDrawnBoardsReadInTheirOwnCodePage) {
       for (int drawnEvery : {0, 1, 3, 10})
         for (bool mark : {false, true}) {
           if (drawnEvery > games) continue;
-          const std::string text = Collection(page.players, page.event, games, drawnEvery);
+          const std::string text = Collection(page.players, page.event, games, drawnEvery, page.icu);
           SCOPED_TRACE(std::string(page.icu) + ", " + page.players[0] + ", " + std::to_string(games) +
                        " games, a board in every " + std::to_string(drawnEvery) + (mark ? ", Ctrl-Z" : ""));
           // The mark is the byte 1A whatever the code page (ICU's DOS
@@ -94,9 +89,11 @@ TEST_F(PdnAppendTest, DosCollectionsWithDrawnBoardsReadInTheirOwnCodePage) {
 
 // Files that read in a code page of other letters before: Greek typed
 // without accents (which ISO-8859-5 showed as Cyrillic), in both Greek code
-// pages, short and long; a short Bulgarian file of Windows-1251 (read as
-// Greek); short Mac Cyrillic files of names whose first letter
-// Windows-1251 shows as a Serbian or Macedonian one.
+// pages, short and long, in small letters and in capitals (which
+// Windows-1251 shows as Cyrillic); a short Bulgarian file of Windows-1251
+// (read as Greek); short Mac Cyrillic files of names whose first letter
+// Windows-1251 shows as a Serbian or Macedonian one; Western and DOS files
+// of Icelandic names (read as Baltic).
 TEST(PdnReading, FilesOfOldClubDisksShowTheirOwnLetters) {
   struct Row {
     const char* icu;
@@ -116,6 +113,16 @@ TEST(PdnReading, FilesOfOldClubDisksShowTheirOwnLetters) {
       {"x-mac-cyrillic", {"Олег", "Роман"}, "Open", {1}},
       {"x-mac-cyrillic", {"Николай", "Smith"}, "Open", {1}},
       {"x-mac-cyrillic", {"Николай Петров", "Анна Ким"}, "Open", {2}},
+      // Greek in capitals, written without accents, as Greek capitals are.
+      {"windows-1253", {"ΠΑΠΑΔΟΠΟΥΛΟΣ ΝΙΚΟΣ", "ΓΕΩΡΓΙΟΥ ΚΩΣΤΑΣ"}, "ΠΡΩΤΑΘΛΗΜΑ ΑΘΗΝΩΝ", {1, 16, 40}},
+      {"ISO-8859-7", {"ΠΑΠΑΔΟΠΟΥΛΟΣ ΝΙΚΟΣ", "ΓΕΩΡΓΙΟΥ ΚΩΣΤΑΣ"}, "ΠΡΩΤΑΘΛΗΜΑ ΑΘΗΝΩΝ", {1, 16}},
+      // Icelandic: "þ" inside a compound, a name beginning with "Ý"; the
+      // Baltic code pages show "Skįkžing", "Žóršur", "ķr".
+      {"windows-1252", {"Þórður Guðmundsson", "Smith"}, "Skákþing Reykjavíkur", {1, 5}},
+      {"ISO-8859-1", {"Þórður Guðmundsson", "Hafþór Jónsson"}, "Open", {1}},
+      {"ISO-8859-15", {"Ýr Sigurðardóttir", "Hafþór Ólafsson"}, "Open", {1}},
+      {"IBM850", {"Ýr Sigurðardóttir", "Smith"}, "Open", {1, 3}},
+      {"IBM850", {"Þórður Guðmundsson", "Hafþór Jónsson"}, "Open", {1}},
   };
   for (const Row& row : rows)
     for (int games : row.games) {
@@ -130,6 +137,31 @@ TEST(PdnReading, FilesOfOldClubDisksShowTheirOwnLetters) {
     }
 }
 
+
+// A DOS file with a name that no code page shows as a name is written
+// ("Søgüt", "Ñüølå") is read in a code page that shows letters, whatever
+// they are, and never with control characters: the Central European ISO
+// and Western code pages would show its "ü" as one ("J\u0081rgen").
+TEST(PdnReading, NoReadingShowsControlCharactersInNames) {
+  struct Row {
+    const char* icu;
+    std::vector<std::string> players;
+  } rows[] = {
+      {"IBM850", {"Jürgen Müller", "Søgüt"}},
+      {"IBM865", {"Jürgen Müller", "Søgüt"}},
+      {"IBM850", {"Günther Weiß", "Ñüølå"}},
+      {"IBM865", {"Günther Weiß", "Ñüølå"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.icu) + ", " + row.players[0] + ", " + row.players[1]);
+    const std::string bytes = ExactBytes(Collection(row.players, "Open", 1, 0), row.icu);
+    ASSERT_FALSE(bytes.empty());
+    const ForeignText reading = ReadPdnText(bytes);
+    for (uint32_t c : CodesOf(reading.text))
+      EXPECT_TRUE(c == '\r' || c == '\n' || u_charType(static_cast<UChar32>(c)) != U_CONTROL_CHAR)
+          << "U+" << std::hex << c << " in " << reading.text << " read as " << CodePageName(reading.file.page);
+  }
+}
 
 // A file whose reading is unsure takes a word without a question only where
 // every reading its bytes do not rule out shows it alike, not only the
