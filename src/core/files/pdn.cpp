@@ -883,12 +883,16 @@ std::string PdnGameText(GameState& g, std::string_view today) {
   tag("ECO", h.GameEco, false);
   // The colour that starts a game of the variant goes in the GameType's
   // colour field, as PDN 3.0 defines it (written whole, as it wants its
-  // attributes); the colour of the result code's first number goes in a tag
-  // of its own beside the rules tag where there is no game type or where that
-  // colour is not the one the field names (a file that recorded another).
+  // attributes). PDN 3.0 gives a result from the side of that colour: where
+  // the game's file recorded its result from the other colour's side (a
+  // GameType naming that colour beside a FEN, an earlier version's file), the
+  // field names the colour the file recorded, so that a reader following PDN
+  // 3.0 finds the same winner; the FEN then gives the side that moves first.
+  // A game without a game type gives the colour in a tag of its own beside
+  // the rules tag.
   const int type = WrittenGameType(g);
-  const int starts = FindGameType(type) ? StartingColour(g) : UsualFirstColour(type);
   const int firstNumber = FirstNumberColour(g);
+  const int starts = FindGameType(type) ? firstNumber : UsualFirstColour(type);
   if (const GameType* t = FindGameType(type)) {
     line(PdnTagLine("GameType", std::to_string(type) + "," + ColourLetter(starts) + ",8,8," +
                                     NotationField(algebraic, starts) + "," + t->invert));
@@ -911,8 +915,7 @@ std::string PdnGameText(GameState& g, std::string_view today) {
     line(PdnTagLine("KVersion", kRulesTagVersion));
     line(PdnTagLine("Tavrin", PdnRulesTagValue(g)));
   }
-  if (!FindGameType(type) || firstNumber != starts)
-    line(PdnTagLine(kFirstNumberColourKey, ColourLetter(firstNumber)));
+  if (!FindGameType(type)) line(PdnTagLine(kFirstNumberColourKey, ColourLetter(firstNumber)));
   line("");
   const int length = std::clamp(g.Game.GameLength, 0, kMaxGamePly);
   std::string buffer;

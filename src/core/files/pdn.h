@@ -119,10 +119,9 @@ int PdnGameTypeColour(std::string_view gameType);
 int PdnUsualFirstColour(std::string_view gameType);
 
 // The colour a game's tags record for its result's first number: the
-// kFirstNumberColourKey tag's (written where there is no GameType, or where
-// that colour is not the one that starts), else the GameType's colour field
-// (the colour that starts, whose win the first number records by PDN 3.0);
-// 0 when they record none.
+// kFirstNumberColourKey tag's (written where there is no GameType), else the
+// GameType's colour field (the colour that starts, whose win the first number
+// records by PDN 3.0); 0 when they record none.
 int PdnRecordedFirstColour(const PdnTags& tags);
 
 // The value this program writes into its rules tag for the rules in force.

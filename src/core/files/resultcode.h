@@ -32,8 +32,8 @@ int FirstMoverColour(const PositionState& g);
 
 // The colour that starts a new game of the variant in force (+1 White, -1
 // Black): its variant file's first mover, the colour drawn where the variant
-// draws them, whoever moves first in a position set up. The colour field of
-// PDN's GameType names it, as PDN 3.0 defines that field.
+// draws them, whoever moves first in a position set up. FirstNumberColour
+// where the game's file recorded none.
 int StartingColour(const PositionState& g);
 
 // The name under which both game formats record FirstNumberColour (a key of

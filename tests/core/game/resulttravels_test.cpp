@@ -532,7 +532,8 @@ TEST_F(ResultTravelsTest, ABoardWithoutPiecesNamesNoWinner) {
 // opened again, is the same game: its first mover, its moves, its winner and
 // its variant. So is a set-up made after opening it, with either side to
 // move. A file written with a GameType and no FEN names the colour that moves
-// first in the GameType, as PDN 3.0 reads it.
+// first in the GameType, as PDN 3.0 reads it, and its result read from the
+// side of the GameType's colour, as PDN 3.0 reads results, names its winner.
 TEST_F(ResultTravelsTest, EveryFileReadIsTheSameGameWhenSavedAndReadAgain) {
   const std::string usualStart = "W21,22,23,24,25,26,27,28,29,30,31,32:B1,2,3,4,5,6,7,8,9,10,11,12";
   const std::vector<std::pair<const char*, std::string>> files = {
@@ -552,6 +553,12 @@ TEST_F(ResultTravelsTest, EveryFileReadIsTheSameGameWhenSavedAndReadAgain) {
       {"Thai without colour", "[GameType \"31\"]\r\n\r\n1. 27-23 1-0\r\n"},
       {"Thai with Black first", "[GameType \"31,B,8,8,N2,0\"]\r\n\r\n1. 6-10 1-0\r\n"},
       {"pool, a short colour field", "[GameType \"23,W\"]\r\n\r\n1. 22-18 1-0\r\n"},
+      // PDN 3.0's own forms of Thai and the unified pool game, whose colour
+      // is not the one our variants start with, beside a FEN.
+      {"Thai as PDN 3.0 lists it, White to move",
+       "[GameType \"31,B,8,8,N2,0\"]\r\n[FEN \"W:W22,31:B3,18\"]\r\n\r\n1. 22x15 3-7 1-0\r\n"},
+      {"unified pool as PDN 3.0 lists it, Black to move",
+       "[GameType \"23,W,8,8,A0,0\"]\r\n[FEN \"B:W22,31:B3,18\"]\r\n\r\n1... 18x25 2. 31-27 1-0\r\n"},
   };
   // Opened, saved in both formats and opened again on a fresh program.
   auto travels = [&](GameState& s, const std::string& what) {
@@ -564,16 +571,28 @@ TEST_F(ResultTravelsTest, EveryFileReadIsTheSameGameWhenSavedAndReadAgain) {
       EXPECT_EQ(Seen(*again), before) << Read(name);
       if (std::string(name) != "rt.pdn") continue;
       // PDN 3.0's reading of the start: the FEN's side to move, else the
-      // GameType's colour field.
+      // GameType's colour field; and of the result: from the side of the
+      // colour that field names.
       const std::string text = Read(name);
       const size_t fenAt = text.find("[FEN \"");
       const size_t typeAt = text.find("[GameType \"");
-      if (fenAt != std::string::npos) {
-        EXPECT_EQ(text[fenAt + 6] == 'W' ? kWhite : kBlack, before.firstMover) << text;
-      } else if (typeAt != std::string::npos) {
+      if (typeAt != std::string::npos) {
         const size_t comma = text.find(',', typeAt);
         ASSERT_NE(comma, std::string::npos) << text;
-        EXPECT_EQ(text[comma + 1] == 'W' ? kWhite : kBlack, before.firstMover) << text;
+        const int typeColour = text[comma + 1] == 'W' ? kWhite : kBlack;
+        if (fenAt == std::string::npos) {
+          EXPECT_EQ(typeColour, before.firstMover) << text;
+        }
+        const size_t resultAt = text.find("[Result \"") + 9;
+        const std::string code = text.substr(resultAt, text.find('"', resultAt) - resultAt);
+        const std::optional<int> winner = code == "1-0" || code == "2-0"     ? std::optional<int>(typeColour)
+                                          : code == "0-1" || code == "0-2"   ? std::optional<int>(-typeColour)
+                                          : code == "1/2-1/2" || code == "1-1" ? std::optional<int>(0)
+                                                                               : std::nullopt;
+        EXPECT_EQ(winner, before.winner) << text;
+      }
+      if (fenAt != std::string::npos) {
+        EXPECT_EQ(text[fenAt + 6] == 'W' ? kWhite : kBlack, before.firstMover) << text;
       }
     }
   };
