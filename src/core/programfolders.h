@@ -50,8 +50,10 @@ void NameFoldersForTheRun(const ProgramFolders& folders);
 // Who besides root can change what a path leads to, now, following it as
 // the system does: every folder on the way (its owner; its group where the
 // group may write; every user where all may write, in a sticky folder only
-// for a name still missing or the name's owner), every link on the way (its
-// owner chose where it leads) and, at the end, the folder's own contents.
+// for a name still missing or the name's owner; the users and groups its
+// access list lets write, and for a name still missing those its default
+// list lets write in what is made there), every link on the way (its owner
+// chose where it leads) and, at the end, the folder's own contents.
 struct PathHands {
   std::map<uid_t, std::pair<std::string, gid_t>> users;  // user -> where first, that entry's group
   std::map<gid_t, std::string> groups;                    // group -> where first

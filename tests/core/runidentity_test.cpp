@@ -9,6 +9,7 @@
 #include <pwd.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@
 #include <cstring>
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <chrono>
 #include <thread>
 #include <cstdlib>
@@ -67,6 +70,22 @@ class RunIdentityTest : public testing::FilesTest {
     return p;
   }
 };
+
+// Gives `folder` the POSIX access (or default) list of `entries`, each
+// {tag, permissions, id}, as Linux keeps it; -1 as id where the tag has none.
+void GiveList(const fs::path& folder, const char* list, std::initializer_list<std::array<uint32_t, 3>> entries) {
+  std::vector<unsigned char> bytes;
+  auto add = [&](uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+  };
+  add(2, 4);
+  for (const auto& [tag, permissions, id] : entries) {
+    add(tag, 2);
+    add(permissions, 2);
+    add(id, 4);
+  }
+  ASSERT_EQ(::setxattr(folder.c_str(), list, bytes.data(), bytes.size(), 0), 0) << std::strerror(errno);
+}
 
 // Nobody, whom the database knows with groups of its own, and a user it does
 // not know: afterwards every id is the user's, the groups are exactly those
@@ -127,7 +146,9 @@ TEST_F(RunIdentityTest, TheIdentityTakenIsTheUsersWholeAndForGood) {
 // Who besides root can change what a folder's name leads to, following it
 // as the system does: owners of folders and links on the way, a group or
 // every user where they may write (in a sticky folder only a missing name or
-// their own), and the folder's own contents. The path the walk ends at is
+// their own), users and groups a folder's access list lets write, those its
+// default list lets write in what is made there, and the folder's own
+// contents. The path the walk ends at is
 // the one the system itself resolves (realpath of what exists).
 TEST_F(RunIdentityTest, AFolderIsInTheHandsOfWhoeverMayChangeItAsTheSystemFollowsIt) {
   const fs::path roots = FolderOf("root's", 0, 0);
@@ -144,6 +165,35 @@ TEST_F(RunIdentityTest, AFolderIsInTheHandsOfWhoeverMayChangeItAsTheSystemFollow
   ASSERT_EQ(::lchown((folder / "nobody's link to root's").c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
   fs::create_directory_symlink(home / "deeper", sticky / "nobody's link");
   ASSERT_EQ(::lchown((sticky / "nobody's link").c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
+  // Folders of root's that access lists open to others (tags: the owner 1,
+  // a user 2, the owning group 4, a group 8, the mask 16, the others 32),
+  // and one whose list lets nobody only read.
+  constexpr uint32_t kNone = ~0u;
+  const fs::path listedUser = FolderOf("listed user", 0, 0, 0700);
+  GiveList(listedUser, "system.posix_acl_access",
+           {{{1, 7, kNone}}, {{2, 7, testing::kOtherUser}}, {{4, 0, kNone}}, {{16, 7, kNone}}, {{32, 0, kNone}}});
+  const fs::path listedGroup = FolderOf("listed group", 0, 0, 0700);
+  GiveList(listedGroup, "system.posix_acl_access",
+           {{{1, 7, kNone}}, {{4, 0, kNone}}, {{8, 7, testing::kOtherGroup}}, {{16, 7, kNone}}, {{32, 0, kNone}}});
+  const fs::path listedDefault = FolderOf("listed default", 0, 0, 0755);
+  GiveList(listedDefault, "system.posix_acl_default",
+           {{{1, 7, kNone}}, {{2, 7, testing::kOtherUser}}, {{4, 5, kNone}}, {{16, 7, kNone}}, {{32, 5, kNone}}});
+  const fs::path listedReading = FolderOf("listed reading", 0, 0, 0750);
+  GiveList(listedReading, "system.posix_acl_access",
+           {{{1, 7, kNone}}, {{2, 7, testing::kOtherUser}}, {{4, 5, kNone}}, {{16, 5, kNone}}, {{32, 0, kNone}}});
+  // The system itself says who may make an entry there: nobody in the first
+  // two, not in the last; in the third nobody may write in what root makes.
+  auto nobodyMakes = [](const fs::path& in) {
+    const pid_t child = testing::ForkAsOtherUser([&] { return ::mkdir((in / "made").c_str(), 0700) == 0 ? 0 : 1; });
+    return testing::ChildEnd(child, 60) == "0";
+  };
+  EXPECT_TRUE(nobodyMakes(listedUser));
+  EXPECT_TRUE(nobodyMakes(listedGroup));
+  EXPECT_FALSE(nobodyMakes(listedReading));
+  ASSERT_EQ(::mkdir((listedDefault / "root's").c_str(), 0777), 0);  // as the program makes its folders
+  EXPECT_TRUE(nobodyMakes(listedDefault / "root's"));
+  for (const fs::path& made : {listedUser / "made", listedGroup / "made", listedDefault / "root's"})
+    fs::remove_all(made);
   const std::string real = fs::canonical(folder).string();
   constexpr uid_t kRefused = 99999;
   const struct {
@@ -165,6 +215,11 @@ TEST_F(RunIdentityTest, AFolderIsInTheHandsOfWhoeverMayChangeItAsTheSystemFollow
       {sticky / "nobody's link/..", testing::kOtherUser, "/root's/home"},
       {grouped / "Morventa8", kRefused, "/grouped/Morventa8"},
       {ownGroup / "Morventa8", 0, "/own group/Morventa8"},
+      {listedUser / "Morventa8", testing::kOtherUser, "/listed user/Morventa8"},
+      {listedUser, testing::kOtherUser, "/listed user"},
+      {listedGroup / ".local/share/Morventa8", kRefused, "/listed group/.local/share/Morventa8"},
+      {listedDefault / ".local/share/Morventa8", testing::kOtherUser, "/listed default/.local/share/Morventa8"},
+      {listedReading / "Morventa8", 0, "/listed reading/Morventa8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
