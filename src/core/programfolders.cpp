@@ -178,11 +178,20 @@ ProgramFolders FoldersOfThisRun() {
   return f;
 }
 
+std::vector<XdgHome> XdgHomesOf(const ProgramFolders& folders) {
+  return {{"XDG_DATA_HOME", folders.dataHome, Joined(folders.home, ".local/share")},
+          {"XDG_CONFIG_HOME", folders.configHome, Joined(folders.home, ".config")},
+          {"XDG_CACHE_HOME", folders.cacheHome, Joined(folders.home, ".cache")}};
+}
+
 void NameFoldersForTheRun(const ProgramFolders& folders) {
   ::setenv("HOME", folders.home.c_str(), 1);
-  ::setenv("XDG_DATA_HOME", folders.dataHome.c_str(), 1);
-  ::setenv("XDG_CONFIG_HOME", folders.configHome.c_str(), 1);
-  ::setenv("XDG_CACHE_HOME", folders.cacheHome.c_str(), 1);
+  for (const XdgHome& xdg : XdgHomesOf(folders)) {
+    const char* now = std::getenv(xdg.variable);
+    if (now && now[0] == '/' && xdg.folder == now) continue;
+    if (xdg.folder == xdg.byDefault) ::unsetenv(xdg.variable);
+    else ::setenv(xdg.variable, xdg.folder.c_str(), 1);
+  }
   if (folders.runtime.empty()) ::unsetenv("XDG_RUNTIME_DIR");
   else ::setenv("XDG_RUNTIME_DIR", folders.runtime.c_str(), 1);
 }

@@ -42,9 +42,24 @@ struct ProgramFolders {
 // XDG base directory rules say.
 ProgramFolders FoldersOfThisRun();
 
-// Names `folders` in the environment (HOME and the three XDG homes), so
-// that every part of the run, Qt's and the libraries' too, uses exactly
-// these folders whatever its own reading of the environment would be.
+// An XDG home of a run: its variable, its folder, and the folder the
+// libraries take below HOME where the variable is not set.
+struct XdgHome {
+  const char* variable;
+  std::string folder;
+  std::string byDefault;
+};
+
+// The data, configuration and cache homes of `folders`.
+std::vector<XdgHome> XdgHomesOf(const ProgramFolders& folders);
+
+// Names `folders` in the environment, so that every part of the run, Qt's
+// and the libraries' too, uses exactly these folders whatever its own
+// reading of the environment would be: HOME, and each XDG home where the
+// libraries would not take it already (its variable, else the default below
+// HOME). A variable the run has no need of is not added, so that the
+// programs the run starts see the user's environment as the user set it
+// (some take a set XDG home as the place they must use).
 void NameFoldersForTheRun(const ProgramFolders& folders);
 
 // Who besides root can change what a path leads to, now, following it as

@@ -345,11 +345,15 @@ TEST_F(RunIdentityTest, TheProgramsRunTakesTheIdentityOfItsFoldersUser) {
       if (::getresuid(&r, &e, &s) != 0) ::_exit(8);
       if (identity != c.identity) ::_exit(10 + static_cast<int>(identity));
       if (::fcntl(roots, F_GETFD) != -1 || errno != EBADF) ::_exit(21);
-      const char* named = std::getenv("XDG_DATA_HOME");
-      if (identity != RunIdentity::Failed && (!named || named != real + c.namedDataHome)) {
-        if (named && ::write(STDERR_FILENO, named, std::strlen(named)) < 0) ::_exit(9);
+      // What the run reads from now on is the data home as resolved; the
+      // configuration and cache homes it was not given stay unnamed.
+      const std::string named = FoldersOfThisRun().dataHome;
+      if (identity != RunIdentity::Failed && named != real + c.namedDataHome) {
+        if (::write(STDERR_FILENO, named.data(), named.size()) < 0) ::_exit(9);
         ::_exit(22);
       }
+      if (identity != RunIdentity::Failed && (std::getenv("XDG_CONFIG_HOME") || std::getenv("XDG_CACHE_HOME")))
+        ::_exit(23);
       ::_exit(r == c.user && e == c.user && s == c.user ? 0 : 20);
     }
     ASSERT_GT(child, 0);
@@ -362,6 +366,61 @@ TEST_F(RunIdentityTest, TheProgramsRunTakesTheIdentityOfItsFoldersUser) {
       EXPECT_EQ(message, "");
     }
     EXPECT_EQ(Read("root only/secret"), "root's own\n");
+  }
+}
+
+// A user's own run keeps its identity and names its folders for the rest of
+// the run without adding to what the programs it starts inherit: HOME where
+// it was missing, an XDG home only where the libraries would not take it by
+// themselves; a relative one (which they must not use) is taken away, one
+// the user set is kept as set.
+TEST_F(RunIdentityTest, AUsersRunNamesOnlyTheFoldersTheLibrariesWouldNotTake) {
+  const fs::path home = FolderOf("nobody's home", testing::kOtherUser, testing::kOtherGroup);
+  const fs::path program = FolderOf("installed", 0, 0);
+  const passwd* nobody = ::getpwuid(testing::kOtherUser);
+  ASSERT_NE(nobody, nullptr);
+  const std::string h = home.string(), share = h + "/.local/share";
+  const struct {
+    const char* name;
+    const char* home;  // HOME; nullptr: unset
+    const char* data;  // XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME; nullptr: unset
+    const char* config;
+    const char* cache;
+    std::string after;  // HOME and the three, as the environment then has them ("-": unset)
+    std::string dataHome;
+  } cases[] = {
+      {"none set", h.c_str(), nullptr, nullptr, nullptr, h + " - - -", share},
+      {"relative ones", h.c_str(), "share", ".config", "", h + " - - -", share},
+      {"the user's own", h.c_str(), share.c_str(), nullptr, "/elsewhere/cache", h + " " + share + " - /elsewhere/cache",
+       share},
+      {"no HOME", nullptr, nullptr, nullptr, nullptr, std::string(nobody->pw_dir) + " - - -",
+       std::string(nobody->pw_dir) + "/.local/share"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int said[2];
+    ASSERT_EQ(::pipe(said), 0);
+    const pid_t child = testing::ForkAsOtherUser([&] {
+      ::close(said[0]);
+      const std::pair<const char*, const char*> given[] = {
+          {"HOME", c.home}, {"XDG_DATA_HOME", c.data}, {"XDG_CONFIG_HOME", c.config}, {"XDG_CACHE_HOME", c.cache}};
+      for (const auto& [name, value] : given)
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+      std::string message;
+      if (TakeFilesOwnersIdentity(program.string(), &message) != RunIdentity::Own || !message.empty()) return 10;
+      std::string after;
+      for (const auto& [name, value] : given) {
+        const char* now = std::getenv(name);
+        after += std::string(after.empty() ? "" : " ") + (now ? now : "-");
+      }
+      after += "\n" + FoldersOfThisRun().dataHome;
+      return ::write(said[1], after.data(), after.size()) == static_cast<ssize_t>(after.size()) ? 0 : 11;
+    });
+    ASSERT_GT(child, 0);
+    const std::string after = WhatTheChildSaid(said);
+    EXPECT_EQ(testing::ChildEnd(child, 60), "0");
+    EXPECT_EQ(after, c.after + "\n" + c.dataHome);
   }
 }
 
