@@ -3,10 +3,12 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <iterator>
@@ -54,23 +56,93 @@ std::deque<std::string> NamesOf(const std::string& path) {
   return names;
 }
 
-// `where` names a folder's entry: who besides root may change what it is.
-// `entry` is the entry, nullptr where it is missing.
-void AddChangers(PathHands* hands, const std::string& where, const struct stat& folder, const struct stat* entry) {
+// Who a folder's POSIX access list (or the default list its new entries
+// get) lets write, besides its owner: Linux keeps them as an extended
+// attribute, a version and then (tag, permissions, id) entries.
+struct ListWriters {
+  bool present = false;      // the folder has such a list
+  bool owningGroup = false;  // its group may write (with a list, the mode's group bits are the mask)
+  bool everyone = false;
+  std::vector<uid_t> users;
+  std::vector<gid_t> groups;
+};
+
+ListWriters ListWritersOf(const std::string& path, const char* list) {
+  constexpr uint32_t kVersion = 2;
+  constexpr uint16_t kUser = 0x02, kOwningGroup = 0x04, kGroup = 0x08, kMask = 0x10, kOther = 0x20, kWrite = 0x02;
+  ListWriters writers;
+  std::vector<unsigned char> bytes(4 + 8 * 64);
+  ssize_t got;
+  while ((got = ::lgetxattr(path.c_str(), list, bytes.data(), bytes.size())) < 0 && errno == ERANGE) {
+    const ssize_t size = ::lgetxattr(path.c_str(), list, nullptr, 0);
+    if (size <= 0) return writers;
+    bytes.resize(static_cast<size_t>(size));
+  }
+  auto number = [&](size_t at, size_t size) {
+    uint32_t value = 0;
+    for (size_t i = size; i-- > 0;) value = (value << 8) | bytes[at + i];
+    return value;
+  };
+  if (got < 4 || number(0, 4) != kVersion) return writers;
+  writers.present = true;
+  const size_t entries = (static_cast<size_t>(got) - 4) / 8;
+  uint32_t mask = 0x07;
+  for (size_t i = 0; i < entries; ++i)
+    if (number(4 + 8 * i, 2) == kMask) mask = number(4 + 8 * i + 2, 2);
+  for (size_t i = 0; i < entries; ++i) {
+    const uint32_t tag = number(4 + 8 * i, 2), permissions = number(4 + 8 * i + 2, 2), id = number(4 + 8 * i + 4, 4);
+    const bool writes = (permissions & mask & kWrite) != 0;
+    if (tag == kUser && writes) writers.users.push_back(static_cast<uid_t>(id));
+    if (tag == kGroup && writes) writers.groups.push_back(static_cast<gid_t>(id));
+    if (tag == kOwningGroup && writes) writers.owningGroup = true;
+    if (tag == kOther && (permissions & kWrite)) writers.everyone = true;
+  }
+  return writers;
+}
+
+// Who may make, remove or rename what is in a folder (`folder` its status,
+// `list` its access list, `where` the name in messages), besides its owner:
+// its group where the group may write, every user where all may, and those
+// its access list names. A user the list names is taken with no group of
+// the folder's.
+void AddFolderWriters(PathHands* hands, const std::string& where, const struct stat& folder,
+                      const ListWriters& list) {
+  const bool groupWrites = list.present ? list.owningGroup : (folder.st_mode & S_IWGRP) != 0;
+  if (groupWrites) hands->groups.try_emplace(folder.st_gid, where);
+  for (const uid_t user : list.users)
+    if (user != 0) hands->users.try_emplace(user, where, 0);
+  for (const gid_t group : list.groups) hands->groups.try_emplace(group, where);
+  if ((folder.st_mode & S_IWOTH) && hands->everyone.empty()) hands->everyone = where;
+}
+
+// `where` names an entry of the folder `path` (`folder` its status): who
+// besides root may change what it is. `entry` is the entry, nullptr where it
+// is missing.
+void AddChangers(PathHands* hands, const std::string& where, const std::string& path, const struct stat& folder,
+                 const struct stat* entry) {
   auto user = [&](uid_t uid, gid_t gid) {
     if (uid != 0) hands->users.try_emplace(uid, where, gid);
   };
   user(folder.st_uid, folder.st_gid);
   const bool sticky = (folder.st_mode & S_ISVTX) != 0;
-  const bool groupWrites = (folder.st_mode & S_IWGRP) != 0, allWrite = (folder.st_mode & S_IWOTH) != 0;
+  const ListWriters list =
+      (folder.st_mode & S_IWGRP) ? ListWritersOf(path, "system.posix_acl_access") : ListWriters{};
   if (sticky && entry) {
     // A sticky folder's entry is changed only by its owner (and the
     // folder's), where that owner may write in the folder at all.
-    if (groupWrites || allWrite) user(entry->st_uid, entry->st_gid);
+    if ((folder.st_mode & (S_IWGRP | S_IWOTH)) != 0) user(entry->st_uid, entry->st_gid);
     return;
   }
-  if (groupWrites) hands->groups.try_emplace(folder.st_gid, where);
-  if (allWrite && hands->everyone.empty()) hands->everyone = where;
+  AddFolderWriters(hands, where, folder, list);
+  if (!entry) {
+    // What is made there gets the folder's default list: whoever it lets
+    // write may change what the run makes.
+    const ListWriters made = ListWritersOf(path, "system.posix_acl_default");
+    for (const uid_t other : made.users) user(other, 0);
+    for (const gid_t group : made.groups) hands->groups.try_emplace(group, where);
+    if (made.owningGroup && (folder.st_mode & S_ISGID)) hands->groups.try_emplace(folder.st_gid, where);
+    if (made.everyone && hands->everyone.empty()) hands->everyone = where;
+  }
 }
 
 }  // namespace
@@ -106,11 +178,20 @@ ProgramFolders FoldersOfThisRun() {
   return f;
 }
 
+std::vector<XdgHome> XdgHomesOf(const ProgramFolders& folders) {
+  return {{"XDG_DATA_HOME", folders.dataHome, Joined(folders.home, ".local/share")},
+          {"XDG_CONFIG_HOME", folders.configHome, Joined(folders.home, ".config")},
+          {"XDG_CACHE_HOME", folders.cacheHome, Joined(folders.home, ".cache")}};
+}
+
 void NameFoldersForTheRun(const ProgramFolders& folders) {
   ::setenv("HOME", folders.home.c_str(), 1);
-  ::setenv("XDG_DATA_HOME", folders.dataHome.c_str(), 1);
-  ::setenv("XDG_CONFIG_HOME", folders.configHome.c_str(), 1);
-  ::setenv("XDG_CACHE_HOME", folders.cacheHome.c_str(), 1);
+  for (const XdgHome& xdg : XdgHomesOf(folders)) {
+    const char* now = std::getenv(xdg.variable);
+    if (now && now[0] == '/' && xdg.folder == now) continue;
+    if (xdg.folder == xdg.byDefault) ::unsetenv(xdg.variable);
+    else ::setenv(xdg.variable, xdg.folder.c_str(), 1);
+  }
   if (folders.runtime.empty()) ::unsetenv("XDG_RUNTIME_DIR");
   else ::setenv("XDG_RUNTIME_DIR", folders.runtime.c_str(), 1);
 }
@@ -159,11 +240,11 @@ PathHands HandsOn(const std::string& path) {
     struct stat entry {};
     if (::lstat(full.c_str(), &entry) != 0) {
       // Missing: whoever may make it decides what it will be.
-      AddChangers(&hands, full, folders.back(), nullptr);
+      AddChangers(&hands, full, where, folders.back(), nullptr);
       names.push_back(std::move(name));
       continue;
     }
-    AddChangers(&hands, full, folders.back(), &entry);
+    AddChangers(&hands, full, where, folders.back(), &entry);
     if (S_ISLNK(entry.st_mode)) {
       if (entry.st_uid != 0) hands.users.try_emplace(entry.st_uid, full, entry.st_gid);
       std::vector<char> target(static_cast<size_t>(entry.st_size > 0 ? entry.st_size : 4096) + 1);
@@ -197,8 +278,8 @@ PathHands HandsOn(const std::string& path) {
     const struct stat& folder = folders.back();
     const std::string where = PathOf(names);
     if (folder.st_uid != 0) hands.users.try_emplace(folder.st_uid, where, folder.st_gid);
-    if (folder.st_mode & S_IWGRP) hands.groups.try_emplace(folder.st_gid, where);
-    if ((folder.st_mode & S_IWOTH) && hands.everyone.empty()) hands.everyone = where;
+    AddFolderWriters(&hands, where, folder,
+                     (folder.st_mode & S_IWGRP) ? ListWritersOf(where, "system.posix_acl_access") : ListWriters{});
   }
   hands.physical = PathOf(names);
   return hands;

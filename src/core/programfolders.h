@@ -42,16 +42,33 @@ struct ProgramFolders {
 // XDG base directory rules say.
 ProgramFolders FoldersOfThisRun();
 
-// Names `folders` in the environment (HOME and the three XDG homes), so
-// that every part of the run, Qt's and the libraries' too, uses exactly
-// these folders whatever its own reading of the environment would be.
+// An XDG home of a run: its variable, its folder, and the folder the
+// libraries take below HOME where the variable is not set.
+struct XdgHome {
+  const char* variable;
+  std::string folder;
+  std::string byDefault;
+};
+
+// The data, configuration and cache homes of `folders`.
+std::vector<XdgHome> XdgHomesOf(const ProgramFolders& folders);
+
+// Names `folders` in the environment, so that every part of the run, Qt's
+// and the libraries' too, uses exactly these folders whatever its own
+// reading of the environment would be: HOME, and each XDG home where the
+// libraries would not take it already (its variable, else the default below
+// HOME). A variable the run has no need of is not added, so that the
+// programs the run starts see the user's environment as the user set it
+// (some take a set XDG home as the place they must use).
 void NameFoldersForTheRun(const ProgramFolders& folders);
 
 // Who besides root can change what a path leads to, now, following it as
 // the system does: every folder on the way (its owner; its group where the
 // group may write; every user where all may write, in a sticky folder only
-// for a name still missing or the name's owner), every link on the way (its
-// owner chose where it leads) and, at the end, the folder's own contents.
+// for a name still missing or the name's owner; the users and groups its
+// access list lets write, and for a name still missing those its default
+// list lets write in what is made there), every link on the way (its owner
+// chose where it leads) and, at the end, the folder's own contents.
 struct PathHands {
   std::map<uid_t, std::pair<std::string, gid_t>> users;  // user -> where first, that entry's group
   std::map<gid_t, std::string> groups;                    // group -> where first

@@ -66,7 +66,8 @@ std::string DisplayWarning(const std::string& file, uid_t user) {
 // The environment of a program the run starts as `user`: the user's own
 // HOME, USER, LOGNAME and SHELL, and of the run's environment only what a
 // desktop program needs to show itself in the user's language; the run's
-// XDG homes only where that HOME is the run's, its runtime folder (and the
+// XDG homes only where that HOME is the run's and they are not the ones
+// below it that a program takes by itself, its runtime folder (and the
 // session bus in it) only where the run kept it as the user's.
 std::vector<std::string> EnvironmentForTheUser(uid_t user, const ProgramFolders& folders) {
   static constexpr const char* kKept[] = {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "PATH", "LANG", "LANGUAGE",
@@ -88,11 +89,9 @@ std::vector<std::string> EnvironmentForTheUser(uid_t user, const ProgramFolders&
   env.push_back("USER=" + UserName(user));
   env.push_back("LOGNAME=" + UserName(user));
   if (known && known->pw_shell && known->pw_shell[0]) env.push_back(std::string("SHELL=") + known->pw_shell);
-  if (home == folders.home) {
-    env.push_back("XDG_DATA_HOME=" + folders.dataHome);
-    env.push_back("XDG_CONFIG_HOME=" + folders.configHome);
-    env.push_back("XDG_CACHE_HOME=" + folders.cacheHome);
-  }
+  if (home == folders.home)
+    for (const XdgHome& xdg : XdgHomesOf(folders))
+      if (xdg.folder != xdg.byDefault) env.push_back(xdg.variable + ("=" + xdg.folder));
   if (!folders.runtime.empty()) {
     env.push_back("XDG_RUNTIME_DIR=" + folders.runtime);
     if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");

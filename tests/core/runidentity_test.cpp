@@ -9,6 +9,7 @@
 #include <pwd.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@
 #include <cstring>
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <chrono>
 #include <thread>
 #include <cstdlib>
@@ -67,6 +70,22 @@ class RunIdentityTest : public testing::FilesTest {
     return p;
   }
 };
+
+// Gives `folder` the POSIX access (or default) list of `entries`, each
+// {tag, permissions, id}, as Linux keeps it; -1 as id where the tag has none.
+void GiveList(const fs::path& folder, const char* list, std::initializer_list<std::array<uint32_t, 3>> entries) {
+  std::vector<unsigned char> bytes;
+  auto add = [&](uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+  };
+  add(2, 4);
+  for (const auto& [tag, permissions, id] : entries) {
+    add(tag, 2);
+    add(permissions, 2);
+    add(id, 4);
+  }
+  ASSERT_EQ(::setxattr(folder.c_str(), list, bytes.data(), bytes.size(), 0), 0) << std::strerror(errno);
+}
 
 // Nobody, whom the database knows with groups of its own, and a user it does
 // not know: afterwards every id is the user's, the groups are exactly those
@@ -127,7 +146,9 @@ TEST_F(RunIdentityTest, TheIdentityTakenIsTheUsersWholeAndForGood) {
 // Who besides root can change what a folder's name leads to, following it
 // as the system does: owners of folders and links on the way, a group or
 // every user where they may write (in a sticky folder only a missing name or
-// their own), and the folder's own contents. The path the walk ends at is
+// their own), users and groups a folder's access list lets write, those its
+// default list lets write in what is made there, and the folder's own
+// contents. The path the walk ends at is
 // the one the system itself resolves (realpath of what exists).
 TEST_F(RunIdentityTest, AFolderIsInTheHandsOfWhoeverMayChangeItAsTheSystemFollowsIt) {
   const fs::path roots = FolderOf("root's", 0, 0);
@@ -144,6 +165,35 @@ TEST_F(RunIdentityTest, AFolderIsInTheHandsOfWhoeverMayChangeItAsTheSystemFollow
   ASSERT_EQ(::lchown((folder / "nobody's link to root's").c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
   fs::create_directory_symlink(home / "deeper", sticky / "nobody's link");
   ASSERT_EQ(::lchown((sticky / "nobody's link").c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
+  // Folders of root's that access lists open to others (tags: the owner 1,
+  // a user 2, the owning group 4, a group 8, the mask 16, the others 32),
+  // and one whose list lets nobody only read.
+  constexpr uint32_t kNone = ~0u;
+  const fs::path listedUser = FolderOf("listed user", 0, 0, 0700);
+  GiveList(listedUser, "system.posix_acl_access",
+           {{{1, 7, kNone}}, {{2, 7, testing::kOtherUser}}, {{4, 0, kNone}}, {{16, 7, kNone}}, {{32, 0, kNone}}});
+  const fs::path listedGroup = FolderOf("listed group", 0, 0, 0700);
+  GiveList(listedGroup, "system.posix_acl_access",
+           {{{1, 7, kNone}}, {{4, 0, kNone}}, {{8, 7, testing::kOtherGroup}}, {{16, 7, kNone}}, {{32, 0, kNone}}});
+  const fs::path listedDefault = FolderOf("listed default", 0, 0, 0755);
+  GiveList(listedDefault, "system.posix_acl_default",
+           {{{1, 7, kNone}}, {{2, 7, testing::kOtherUser}}, {{4, 5, kNone}}, {{16, 7, kNone}}, {{32, 5, kNone}}});
+  const fs::path listedReading = FolderOf("listed reading", 0, 0, 0750);
+  GiveList(listedReading, "system.posix_acl_access",
+           {{{1, 7, kNone}}, {{2, 7, testing::kOtherUser}}, {{4, 5, kNone}}, {{16, 5, kNone}}, {{32, 0, kNone}}});
+  // The system itself says who may make an entry there: nobody in the first
+  // two, not in the last; in the third nobody may write in what root makes.
+  auto nobodyMakes = [](const fs::path& in) {
+    const pid_t child = testing::ForkAsOtherUser([&] { return ::mkdir((in / "made").c_str(), 0700) == 0 ? 0 : 1; });
+    return testing::ChildEnd(child, 60) == "0";
+  };
+  EXPECT_TRUE(nobodyMakes(listedUser));
+  EXPECT_TRUE(nobodyMakes(listedGroup));
+  EXPECT_FALSE(nobodyMakes(listedReading));
+  ASSERT_EQ(::mkdir((listedDefault / "root's").c_str(), 0777), 0);  // as the program makes its folders
+  EXPECT_TRUE(nobodyMakes(listedDefault / "root's"));
+  for (const fs::path& made : {listedUser / "made", listedGroup / "made", listedDefault / "root's"})
+    fs::remove_all(made);
   const std::string real = fs::canonical(folder).string();
   constexpr uid_t kRefused = 99999;
   const struct {
@@ -165,6 +215,11 @@ TEST_F(RunIdentityTest, AFolderIsInTheHandsOfWhoeverMayChangeItAsTheSystemFollow
       {sticky / "nobody's link/..", testing::kOtherUser, "/root's/home"},
       {grouped / "Morventa8", kRefused, "/grouped/Morventa8"},
       {ownGroup / "Morventa8", 0, "/own group/Morventa8"},
+      {listedUser / "Morventa8", testing::kOtherUser, "/listed user/Morventa8"},
+      {listedUser, testing::kOtherUser, "/listed user"},
+      {listedGroup / ".local/share/Morventa8", kRefused, "/listed group/.local/share/Morventa8"},
+      {listedDefault / ".local/share/Morventa8", testing::kOtherUser, "/listed default/.local/share/Morventa8"},
+      {listedReading / "Morventa8", 0, "/listed reading/Morventa8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -290,11 +345,15 @@ TEST_F(RunIdentityTest, TheProgramsRunTakesTheIdentityOfItsFoldersUser) {
       if (::getresuid(&r, &e, &s) != 0) ::_exit(8);
       if (identity != c.identity) ::_exit(10 + static_cast<int>(identity));
       if (::fcntl(roots, F_GETFD) != -1 || errno != EBADF) ::_exit(21);
-      const char* named = std::getenv("XDG_DATA_HOME");
-      if (identity != RunIdentity::Failed && (!named || named != real + c.namedDataHome)) {
-        if (named && ::write(STDERR_FILENO, named, std::strlen(named)) < 0) ::_exit(9);
+      // What the run reads from now on is the data home as resolved; the
+      // configuration and cache homes it was not given stay unnamed.
+      const std::string named = FoldersOfThisRun().dataHome;
+      if (identity != RunIdentity::Failed && named != real + c.namedDataHome) {
+        if (::write(STDERR_FILENO, named.data(), named.size()) < 0) ::_exit(9);
         ::_exit(22);
       }
+      if (identity != RunIdentity::Failed && (std::getenv("XDG_CONFIG_HOME") || std::getenv("XDG_CACHE_HOME")))
+        ::_exit(23);
       ::_exit(r == c.user && e == c.user && s == c.user ? 0 : 20);
     }
     ASSERT_GT(child, 0);
@@ -307,6 +366,61 @@ TEST_F(RunIdentityTest, TheProgramsRunTakesTheIdentityOfItsFoldersUser) {
       EXPECT_EQ(message, "");
     }
     EXPECT_EQ(Read("root only/secret"), "root's own\n");
+  }
+}
+
+// A user's own run keeps its identity and names its folders for the rest of
+// the run without adding to what the programs it starts inherit: HOME where
+// it was missing, an XDG home only where the libraries would not take it by
+// themselves; a relative one (which they must not use) is taken away, one
+// the user set is kept as set.
+TEST_F(RunIdentityTest, AUsersRunNamesOnlyTheFoldersTheLibrariesWouldNotTake) {
+  const fs::path home = FolderOf("nobody's home", testing::kOtherUser, testing::kOtherGroup);
+  const fs::path program = FolderOf("installed", 0, 0);
+  const passwd* nobody = ::getpwuid(testing::kOtherUser);
+  ASSERT_NE(nobody, nullptr);
+  const std::string h = home.string(), share = h + "/.local/share";
+  const struct {
+    const char* name;
+    const char* home;  // HOME; nullptr: unset
+    const char* data;  // XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME; nullptr: unset
+    const char* config;
+    const char* cache;
+    std::string after;  // HOME and the three, as the environment then has them ("-": unset)
+    std::string dataHome;
+  } cases[] = {
+      {"none set", h.c_str(), nullptr, nullptr, nullptr, h + " - - -", share},
+      {"relative ones", h.c_str(), "share", ".config", "", h + " - - -", share},
+      {"the user's own", h.c_str(), share.c_str(), nullptr, "/elsewhere/cache", h + " " + share + " - /elsewhere/cache",
+       share},
+      {"no HOME", nullptr, nullptr, nullptr, nullptr, std::string(nobody->pw_dir) + " - - -",
+       std::string(nobody->pw_dir) + "/.local/share"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int said[2];
+    ASSERT_EQ(::pipe(said), 0);
+    const pid_t child = testing::ForkAsOtherUser([&] {
+      ::close(said[0]);
+      const std::pair<const char*, const char*> given[] = {
+          {"HOME", c.home}, {"XDG_DATA_HOME", c.data}, {"XDG_CONFIG_HOME", c.config}, {"XDG_CACHE_HOME", c.cache}};
+      for (const auto& [name, value] : given)
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+      std::string message;
+      if (TakeFilesOwnersIdentity(program.string(), &message) != RunIdentity::Own || !message.empty()) return 10;
+      std::string after;
+      for (const auto& [name, value] : given) {
+        const char* now = std::getenv(name);
+        after += std::string(after.empty() ? "" : " ") + (now ? now : "-");
+      }
+      after += "\n" + FoldersOfThisRun().dataHome;
+      return ::write(said[1], after.data(), after.size()) == static_cast<ssize_t>(after.size()) ? 0 : 11;
+    });
+    ASSERT_GT(child, 0);
+    const std::string after = WhatTheChildSaid(said);
+    EXPECT_EQ(testing::ChildEnd(child, 60), "0");
+    EXPECT_EQ(after, c.after + "\n" + c.dataHome);
   }
 }
 
