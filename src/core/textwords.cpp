@@ -29,6 +29,7 @@ namespace {
 constexpr const char* kLatinAlphabets[] = {
     "áéíóúýþæöð",                  // Icelandic
     "æøåéóô",                      // Danish, Norwegian
+    "áíóúýæøð",                    // Faroese
     "åäöéü",                       // Swedish, Finnish
     "äöüß",                        // German
     "àâæçéèêëîïôœùûüÿ",            // French

@@ -93,7 +93,7 @@ TEST_F(PdnAppendTest, DosCollectionsWithDrawnBoardsReadInTheirOwnCodePage) {
 // Windows-1251 shows as Cyrillic); a short Bulgarian file of Windows-1251
 // (read as Greek); short Mac Cyrillic files of names whose first letter
 // Windows-1251 shows as a Serbian or Macedonian one; Western and DOS files
-// of Icelandic names (read as Baltic).
+// of Icelandic and Faroese names (read as Baltic).
 TEST(PdnReading, FilesOfOldClubDisksShowTheirOwnLetters) {
   struct Row {
     const char* icu;
@@ -123,6 +123,11 @@ TEST(PdnReading, FilesOfOldClubDisksShowTheirOwnLetters) {
       {"ISO-8859-15", {"Ýr Sigurðardóttir", "Hafþór Ólafsson"}, "Open", {1}},
       {"IBM850", {"Ýr Sigurðardóttir", "Smith"}, "Open", {1, 3}},
       {"IBM850", {"Þórður Guðmundsson", "Hafþór Jónsson"}, "Open", {1}},
+      // Faroese: "ø" beside "ð" and the acute vowels, which no other one
+      // language writes together; Windows-1257 shows "Fuglafjųršur".
+      {"windows-1252", {"Rúni Dalsgarð", "Bárður Joensen"}, "Fuglafjørður", {1, 4}},
+      {"IBM850", {"Rúni Dalsgarð", "Bárður Joensen"}, "Fuglafjørður", {1}},
+      {"ISO-8859-1", {"Sjúrður Højgaard", "Smith"}, "Tórshavn", {1, 3}},
   };
   for (const Row& row : rows)
     for (int games : row.games) {
