@@ -8,6 +8,7 @@
 #include "core/game/announce.h"
 #include "core/rules/drawrules.h"
 #include "core/rules/movegen.h"
+#include "core/rules/setposition.h"
 
 namespace m8 {
 
@@ -127,11 +128,7 @@ std::string EndedGameText(const GameState& g) {
 }
 
 bool NoPieceOnBoard(GameState& g, const char* command) {
-  for (int row = 2; row <= 9; ++row)
-    for (int col = 1; col <= 8; ++col) {
-      const int v = g.board[10 * row + col];
-      if (v != 0 && v != kOffBoard) return false;
-    }
+  if (CountMaterial(g.board).total != 0) return false;
   const std::string text = std::string("Neither side has a piece on the board: there is nothing to ") + command + ".";
   ShowStatus(g, text);
   g.host->message(Icon::Exclamation, "Morventa8", text);
